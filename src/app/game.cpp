@@ -1,0 +1,114 @@
+#include "app/game.h"
+
+#include <allegro.h>
+
+#include "app/helper.h"
+#include "world/level.h"
+
+namespace {
+
+const int LEVEL_COUNT = 4;
+const char LEVEL_FILES[LEVEL_COUNT][20] = {
+    "media/grass01.lvl",
+    "media/grass02.lvl",
+    "media/grass03.lvl",
+    "media/congrats.lvl",
+};
+
+// A frame runs when more than this many ticks have passed since the previous one began.
+const int FRAME_TICKS = 10;
+
+struct Binding {
+    int scancode;
+    int player;
+    int input;
+};
+
+const Binding BINDINGS[] = {
+    {KEY_LEFT, 0, INPUT_LEFT}, {KEY_RIGHT, 0, INPUT_RIGHT}, {KEY_UP, 0, INPUT_JUMP},
+    {KEY_ENTER, 0, INPUT_FIRE}, {KEY_A, 1, INPUT_LEFT},     {KEY_D, 1, INPUT_RIGHT},
+    {KEY_W, 1, INPUT_JUMP},     {KEY_LCONTROL, 1, INPUT_FIRE},
+};
+
+}  // namespace
+
+int game_loop(BITMAP *buffer)
+{
+    GameSession session(buffer);
+    while (session.pass()) {
+    }
+    return session.finish();
+}
+
+// The last-frame tick is read before the level is built and loaded, which take time, so the
+// first frame is normally due on the first pass.
+GameSession::GameSession(BITMAP *buffer)
+    : buffer_(buffer), last_frame_tick_(ticks), status_(PLAY_ON)
+{
+    clear_keybuf();
+    level_ = std::make_unique<Level>();
+    level_->load_level(LEVEL_FILES[0]);
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::pass()
+{
+    // The loop never reads the keyboard buffer: once the game's first key press is in it, the
+    // keys are sampled on every pass; before that, held keys do nothing.
+    if (keypressed()) {
+        sample_keys();
+    }
+    if (last_frame_tick_ + FRAME_TICKS < ticks) {
+        run_frame();
+    }
+    rest(0);
+    return status_ != GAME_OVER;
+}
+
+int GameSession::finish()
+{
+    clear_keybuf();
+    const int score = static_cast<int>(level_->get_score());
+    level_.reset();
+    return score;
+}
+
+void GameSession::sample_keys()
+{
+    inputs_[0] = 0;
+    inputs_[1] = 0;
+    if (key[KEY_ESC]) {
+        status_ = GAME_OVER;
+    }
+    if (key[KEY_F10]) {
+        take_screenshot();
+    }
+    for (const Binding &binding : BINDINGS) {
+        if (key[binding.scancode]) {
+            inputs_[binding.player] |= binding.input;
+        }
+    }
+}
+
+// The frame that completes a level or ends the game is drawn and shown too. Its status replaces
+// a GAME_OVER that Escape set on the same pass.
+void GameSession::run_frame()
+{
+    last_frame_tick_ = ticks;
+    status_ = level_->update(inputs_);
+    level_->draw(buffer_);
+    if (buffer_ != screen) {
+        blit(buffer_, screen, 0, 0, 0, 0, buffer_->w, buffer_->h);
+    }
+    ++frames_;
+
+    if (status_ == LEVEL_COMPLETE) {
+        if (level_index_ < LEVEL_COUNT - 1) {
+            ++level_index_;
+            level_->load_level(LEVEL_FILES[level_index_]);
+        } else {
+            status_ = GAME_OVER;
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#ifndef APP_HELPER_H
+#define APP_HELPER_H
+
+struct BITMAP;
+
+// Ticks of 10 ms since start-up. Only the timer callback writes it; it is never reset.
+extern volatile int ticks;
+
+// Starts Allegro: timer, 640 x 480 x 24 graphics, keyboard without auto-repeat, the tick
+// callback and sound. A failure is reported and ends the process with status 1; a missing
+// sound device is no failure.
+void init_system();
+
+// The timer callback, every 10 ms.
+void ticker();
+
+// The menus' way of showing a drawn back buffer: after vsync, copied whole to the screen,
+// unless the back buffer is the screen itself.
+void present(BITMAP *buffer);
+
+// Saves what the screen shows as "screenshot.tga" in the working directory.
+void take_screenshot();
+
+const int HIGHSCORE_COUNT = 10;
+
+struct highscores_t {
+    char name[20];
+    int score;
+};
+
+// The default table: "QOZ" ten times, with the scores 10 down to 1.
+void reset_highscores(highscores_t *table);
+
+// Inserts a score below every entry with an equal or higher one; the last entry falls off.
+// The caller makes sure the score beats the last entry.
+void add_highscore(highscores_t *table, int score, const char *name);
+
+// Modal name prompt over a copy of the screen: up to len - 2 letters as typed, Backspace or
+// Delete takes the last one back, Enter ends the entry.
+void text_input(BITMAP *buffer, char *text, int len);
+
+#endif

@@ -1,0 +1,449 @@
+#include "world/level.h"
+
+#include <allegro.h>
+
+#include <fstream>
+
+#include "actors/e_bounce.h"
+#include "actors/e_fish.h"
+#include "actors/e_plant.h"
+#include "actors/e_ufo.h"
+#include "app/helper.h"
+
+namespace {
+
+const unsigned PICKUP_POINTS = 100;
+const unsigned KILL_POINTS = 500;
+const unsigned DEATH_PENALTY = 1000;
+// Ticks that must pass after a throw before the next one (strictly more).
+const int THROW_SPACING = 50;
+
+struct SoundFile {
+    int code;
+    const char *path;
+};
+
+const SoundFile SOUND_FILES[] = {
+    {SND_BANANA, "media/banana.wav"},   {SND_SPLASH, "media/splash.wav"},
+    {SND_DEATH, "media/death.wav"},     {SND_PICKUP, "media/banana_p.wav"},
+    {SND_JUMP, "media/jump.wav"},       {SND_HIGHSCORE, "media/h_score.wav"},
+};
+
+struct ImageFile {
+    char code;
+    const char *path;
+};
+
+// "media/air.tga" is loaded twice on purpose: the start marker has an image entry of its own.
+const ImageFile TILE_FILES[] = {
+    {TILE_GROUND, "media/ground.tga"},  {TILE_GROUND_TOP, "media/grnd_top.tga"},
+    {TILE_AIR, "media/air.tga"},        {TILE_WATER, "media/water.tga"},
+    {TILE_WATER_TOP, "media/wtr_top.tga"}, {TILE_START, "media/air.tga"},
+    {TILE_EXIT, "media/end.tga"},       {TILE_REVIVE, "media/vorlain.tga"},
+};
+
+const ImageFile SPRITE_FILES[] = {
+    {IMG_PLAYER, "media/player.tga"},   {IMG_BANANA, "media/banana.tga"},
+    {IMG_THROWN_BANANA, "media/ban_grnd.tga"}, {'1', "media/bouncer.tga"},
+    {'2', "media/ufo.tga"},             {'3', "media/plant.tga"},
+    {'4', "media/fish.tga"},
+};
+
+// The one place where a marker of a level file becomes an enemy; null for any other character.
+std::unique_ptr<Enemy> make_enemy(char marker)
+{
+    switch (marker) {
+    case '1':
+        return std::make_unique<Bouncer>();
+    case '2':
+        return std::make_unique<Ufo>();
+    case '3':
+        return std::make_unique<Plant>();
+    case '4':
+        return std::make_unique<Fish>();
+    default:
+        return nullptr;
+    }
+}
+
+int cell_centre(size_t cell) { return static_cast<int>(cell) * TILE_SIZE + TILE_SIZE / 2; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+Level::Level()
+{
+    for (int &image : tile_image) {
+        image = NO_IMAGE;
+    }
+    for (int &id : sound_id) {
+        id = -1;
+    }
+    load_media();
+    players[0].alive = true;
+    players[1].alive = false;
+    score = 0;
+    thrown_banana.img = IMG_THROWN_BANANA;
+    thrown_banana.thrown = true;
+}
+
+Level::~Level() { enemies.clear(); }
+
+// Sounds, then tiles, then sprites, in this order: the indices the tables record depend on it.
+void Level::load_media()
+{
+    for (const SoundFile &file : SOUND_FILES) {
+        sound_id[file.code] = store.get_sound(file.path);
+    }
+    for (const ImageFile &file : TILE_FILES) {
+        tile_image[static_cast<unsigned char>(file.code)] = store.get_tile(file.path);
+    }
+    for (const ImageFile &file : SPRITE_FILES) {
+        tile_image[static_cast<unsigned char>(file.code)] = store.get_sprite(file.path);
+    }
+}
+
+// ---------------------------------------------------------------- neighbourhood
+
+void Level::get_env(char (*env)[3], int x, int y) const
+{
+    const int cx = x / TILE_SIZE;
+    const int cy = y / TILE_SIZE;
+    for (int i = 0; i < 3; ++i) {
+        const int r = cy - 1 + i;
+        for (int j = 0; j < 3; ++j) {
+            const int c = cx - 1 + j;
+            const bool inside = static_cast<unsigned>(r) < MAP_ROWS && c >= 0 &&
+                                static_cast<size_t>(c) < rows[r].size();
+            env[j][i] = inside ? rows[r][c] : TILE_OUTSIDE;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+void Level::load_level(const char *file)
+{
+    enemies.clear();
+    bananas.clear();
+
+    // A row is everything up to the next '|'. A read that fails (no file, or past its end)
+    // leaves its row as it was.
+    std::ifstream level_file(file);
+    for (std::string &row : rows) {
+        std::getline(level_file, row, '|');
+    }
+    level_file.close();
+
+    place_markers(read_marker_set(file));
+
+    time_left = LEVEL_SECONDS;
+    last_tick = ticks;
+}
+
+// The first '|'-ended field of the companion file. A path too short to have an extension has no
+// companion, and so no markers.
+std::string Level::read_marker_set(const char *file) const
+{
+    std::string markers;
+    const std::string path(file);
+    if (path.size() < 3) {
+        return markers;
+    }
+    std::ifstream companion(path.substr(0, path.size() - 3) + "inf");
+    std::getline(companion, markers, '|');
+    return markers;
+}
+
+// Every marker becomes what it stands for and leaves a plain tile behind, row by row from the
+// top, each row from the left. The search resumes at the cell just rewritten, since the new tile
+// may itself be listed (a fish leaves 'V'). 'A' is never a marker: the rewritten cell would be
+// found again for ever.
+void Level::place_markers(const std::string &marker_set)
+{
+    bool is_marker[256] = {};
+    for (char c : marker_set) {
+        is_marker[static_cast<unsigned char>(c)] = c != TILE_AIR;
+    }
+
+    for (int k = 0; k < MAP_ROWS; ++k) {
+        std::string &row = rows[k];
+        size_t p = 0;
+        while (p < row.size()) {
+            const char marker = row[p];
+            if (!is_marker[static_cast<unsigned char>(marker)]) {
+                ++p;
+                continue;
+            }
+            place_marker(marker, cell_centre(p), cell_centre(k));
+            row[p] = marker == '4' ? TILE_WATER_TOP : TILE_AIR;
+        }
+    }
+}
+
+void Level::place_marker(char marker, int x, int y)
+{
+    if (std::unique_ptr<Enemy> enemy = make_enemy(marker)) {
+        enemy->set_position(x, y);
+        enemies.push_back(std::move(enemy));
+    } else if (marker == IMG_BANANA) {
+        Banana banana;
+        banana.set_position(x, y);
+        bananas.push_back(banana);
+    } else if (marker == TILE_START) {
+        players[0].set_position(x, y);
+        players[1].set_position(x, y);
+    }
+}
+
+// ---------------------------------------------------------------- one frame
+
+int Level::update(int *inputs)
+{
+    banana_pass();
+    enemy_pass();
+    const int status = player_pass(inputs);
+    if (status == LEVEL_COMPLETE) {
+        return status;
+    }
+    return clock_step();
+}
+
+void Level::play(int sound_code) const { store.play_sound(sound_id[sound_code]); }
+
+// A pass that removes the element it looks at goes on with the one that moved into its place.
+void Level::banana_pass()
+{
+    size_t i = 0;
+    while (i < bananas.size()) {
+        Banana &banana = bananas[i];
+        if (banana.thrown && !banana.landed) {
+            // A banana that lands in this frame hits nothing before the next one.
+            get_env(env, banana.get_x(), banana.get_y());
+            if (banana.update(env) == 1) {
+                play(SND_BANANA);
+            }
+            ++i;
+            continue;
+        }
+        const bool used = banana.thrown ? spring_trap(banana) : pick_up(banana);
+        if (used) {
+            bananas.erase(bananas.begin() + i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// The first enemy that touches the trap is bananized; failing that, the first living player.
+bool Level::spring_trap(const Banana &trap)
+{
+    for (const std::unique_ptr<Enemy> &enemy : enemies) {
+        if (touching(trap.get_x(), trap.get_y(), enemy->get_x(), enemy->get_y())) {
+            enemy->bananize();
+            return true;
+        }
+    }
+    for (Player &player : players) {
+        if (player.alive && touching(trap.get_x(), trap.get_y(), player.get_x(), player.get_y())) {
+            player.bananize();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Level::pick_up(const Banana &banana)
+{
+    for (Player &player : players) {
+        if (player.alive &&
+            touching(banana.get_x(), banana.get_y(), player.get_x(), player.get_y())) {
+            ++player.banana_count;
+            play(SND_PICKUP);
+            time_left += BANANA_SECONDS;
+            score += PICKUP_POINTS;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Level::enemy_pass()
+{
+    size_t i = 0;
+    while (i < enemies.size()) {
+        Enemy &enemy = *enemies[i];
+        get_env(env, enemy.get_x(), enemy.get_y());
+        const int result = enemy.update(env, players);
+        if (result < 0) {
+            // The parity of the dead enemy's place in the list decides who takes over its
+            // traits, alive or not.
+            play(SND_DEATH);
+            score += KILL_POINTS;
+            players[i % 2].schizo(enemy.get_speed(), enemy.get_jump(), enemy.img);
+            enemies.erase(enemies.begin() + i);
+            continue;
+        }
+        if (result > 0) {
+            play(result);
+        } else {
+            kill_touched_players(enemy);
+        }
+        ++i;
+    }
+}
+
+void Level::kill_touched_players(const Enemy &enemy)
+{
+    for (Player &player : players) {
+        if (player.alive &&
+            touching(enemy.get_x(), enemy.get_y(), player.get_x(), player.get_y())) {
+            play(SND_DEATH);
+            player.alive = false;
+            score = score >= DEATH_PENALTY ? score - DEATH_PENALTY : 0;
+        }
+    }
+}
+
+// game_ended stays set only when nobody was in play at the start of their turn.
+int Level::player_pass(int *inputs)
+{
+    game_ended = true;
+    for (int p = 0; p < 2; ++p) {
+        Player &player = players[p];
+        if (!player.alive) {
+            continue;
+        }
+        get_env(env, player.get_x(), player.get_y());
+        const char own_cell = env[1][1];
+        if (own_cell == TILE_EXIT) {
+            score += score / 2;
+            return LEVEL_COMPLETE;
+        }
+        const int result = player.update(env, inputs[p]);
+        if (result > 0) {
+            play(result);
+        }
+        // Fire acts on the cell the player stood on before its move, even if the move killed it.
+        if (inputs[p] & INPUT_FIRE) {
+            if (own_cell == TILE_REVIVE) {
+                player.cure_schizo();
+                revive_from(player);
+            } else {
+                throw_banana(player);
+            }
+        }
+        game_ended = false;
+    }
+    return PLAY_ON;
+}
+
+// Every player out of play, player 0 first, comes back with its defaults on the reviver.
+void Level::revive_from(const Player &reviver)
+{
+    for (Player &player : players) {
+        if (!player.alive) {
+            player.reset();
+            player.set_position(reviver.get_x(), reviver.get_y());
+            player.alive = true;
+        }
+    }
+}
+
+void Level::throw_banana(Player &thrower)
+{
+    const int now = ticks;
+    if (thrower.banana_count <= 0 || thrower.last_throw + THROW_SPACING >= now) {
+        return;
+    }
+    play(SND_BANANA);
+    --thrower.banana_count;
+    thrower.last_throw = now;
+    thrown_banana.set_position(thrower.get_x(), thrower.get_y());
+    bananas.push_back(thrown_banana);
+}
+
+int Level::clock_step()
+{
+    const int now = ticks;
+    time_left -= (now - last_tick) / 100.0;
+    last_tick = now;
+    if (time_left <= 0) {
+        game_ended = true;
+    }
+    return game_ended ? GAME_OVER : PLAY_ON;
+}
+
+// ---------------------------------------------------------------- drawing
+
+// The first living player; when nobody is alive (the last frame of a game), player 0.
+const Player &Level::followed_player() const
+{
+    return !players[0].alive && players[1].alive ? players[1] : players[0];
+}
+
+void Level::draw(BITMAP *buffer)
+{
+    const int left_edge = followed_player().get_x() - SCREEN_W / 2;
+    const int scroll = left_edge < 0 ? 0 : left_edge;
+
+    acquire_bitmap(buffer);
+    clear_bitmap(buffer);
+    draw_tiles(buffer, scroll);
+    for (const Banana &banana : bananas) {
+        store.draw_sprite(tile_image[static_cast<unsigned char>(banana.img)],
+                          banana.get_x() - scroll, banana.get_y(), buffer);
+    }
+    for (const std::unique_ptr<Enemy> &enemy : enemies) {
+        store.draw_sprite(tile_image[static_cast<unsigned char>(enemy->img)],
+                          enemy->get_x() - scroll, enemy->get_y(), buffer);
+    }
+    draw_hud(buffer, scroll);
+    release_bitmap(buffer);
+}
+
+// Only the columns that can be seen, one more than fit so that the partly visible one at the
+// right edge is drawn too. Each row stops at its own end.
+void Level::draw_tiles(BITMAP *buffer, int scroll) const
+{
+    const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
+    const size_t limit = first + SCREEN_W / TILE_SIZE + 1;
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        const std::string &row = rows[r];
+        for (size_t c = first; c < row.size() && c < limit; ++c) {
+            const int image = tile_image[static_cast<unsigned char>(row[c])];
+            if (image != NO_IMAGE) {
+                store.draw_tile(image, static_cast<int>(c) * TILE_SIZE - scroll, r * TILE_SIZE,
+                                buffer);
+            }
+        }
+    }
+}
+
+// The score and the time, then each living player with its banana count, so that the players
+// pass in front of the display.
+void Level::draw_hud(BITMAP *buffer, int scroll) const
+{
+    const int yellow = makecol(255, 255, 0);
+    textprintf_ex(buffer, font, 16, 16, yellow, -1, "SCORE: %d", static_cast<int>(score));
+    // The frame in which the clock runs out may be a little below zero: it shows 0:00.
+    int seconds = static_cast<int>(time_left);
+    if (seconds < 0) {
+        seconds = 0;
+    }
+    textprintf_ex(buffer, font, 16, 32, yellow, -1, "TIME LEFT: %d:%02d", seconds / 60,
+                  seconds % 60);
+
+    for (int k = 0; k < 2; ++k) {
+        const Player &player = players[k];
+        if (!player.alive) {
+            continue;
+        }
+        const int line = 64 + 32 * k;
+        store.draw_sprite(tile_image[static_cast<unsigned char>(player.get_img())],
+                          player.get_x() - scroll, player.get_y(), buffer);
+        store.draw_sprite(tile_image[static_cast<unsigned char>(IMG_BANANA)], 32, line, buffer);
+        textprintf_ex(buffer, font, 64, line, yellow, -1, "x %d", player.bananas_left());
+    }
+}
