@@ -44,4 +44,7 @@ int Bouncer::jump_step(char (*env)[3])
     return 0;
 }
 
-void Bouncer::bananize() { bananized = true; }
+void Bouncer::bananize()
+{
+    bananized = true;
+}

@@ -39,4 +39,7 @@ int Fish::update(char (*env)[3], const Player *players)
     return 0;
 }
 
-void Fish::bananize() { bananized = true; }
+void Fish::bananize()
+{
+    bananized = true;
+}

@@ -26,4 +26,7 @@ int Ufo::update(char (*env)[3], const Player *)
     }
 }
 
-void Ufo::bananize() { bananized = true; }
+void Ufo::bananize()
+{
+    bananized = true;
+}

@@ -8,7 +8,10 @@ const int PLAYER_SPEED = 10;
 const int PLAYER_JUMP = 15;
 }  // namespace
 
-Player::Player() { reset(); }
+Player::Player()
+{
+    reset();
+}
 
 void Player::reset()
 {

@@ -9,7 +9,10 @@
 
 volatile int ticks = 0;
 
-void ticker() { ticks = ticks + 1; }
+void ticker()
+{
+    ticks = ticks + 1;
+}
 END_OF_FUNCTION(ticker)
 
 namespace {
@@ -21,7 +24,10 @@ namespace {
 }
 
 // Copies at most 19 characters and pads the rest of the first 19 bytes with NULs.
-void copy_name(char *field, const char *name) { strncpy(field, name, 19); }
+void copy_name(char *field, const char *name)
+{
+    strncpy(field, name, 19);
+}
 
 }  // namespace
 

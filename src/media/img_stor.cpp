@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
-ImageStore::~ImageStore() { clear_all(); }
+ImageStore::~ImageStore()
+{
+    clear_all();
+}
 
 int ImageStore::get_tile(const char *path)
 {

@@ -24,9 +24,9 @@ struct SoundFile {
 };
 
 const SoundFile SOUND_FILES[] = {
-    {SND_BANANA, "media/banana.wav"},   {SND_SPLASH, "media/splash.wav"},
-    {SND_DEATH, "media/death.wav"},     {SND_PICKUP, "media/banana_p.wav"},
-    {SND_JUMP, "media/jump.wav"},       {SND_HIGHSCORE, "media/h_score.wav"},
+    {SND_BANANA, "media/banana.wav"}, {SND_SPLASH, "media/splash.wav"},
+    {SND_DEATH, "media/death.wav"},   {SND_PICKUP, "media/banana_p.wav"},
+    {SND_JUMP, "media/jump.wav"},     {SND_HIGHSCORE, "media/h_score.wav"},
 };
 
 struct ImageFile {
@@ -36,16 +36,19 @@ struct ImageFile {
 
 // "media/air.tga" is loaded twice on purpose: the start marker has an image entry of its own.
 const ImageFile TILE_FILES[] = {
-    {TILE_GROUND, "media/ground.tga"},  {TILE_GROUND_TOP, "media/grnd_top.tga"},
-    {TILE_AIR, "media/air.tga"},        {TILE_WATER, "media/water.tga"},
+    {TILE_GROUND, "media/ground.tga"},     {TILE_GROUND_TOP, "media/grnd_top.tga"},
+    {TILE_AIR, "media/air.tga"},           {TILE_WATER, "media/water.tga"},
     {TILE_WATER_TOP, "media/wtr_top.tga"}, {TILE_START, "media/air.tga"},
-    {TILE_EXIT, "media/end.tga"},       {TILE_REVIVE, "media/vorlain.tga"},
+    {TILE_EXIT, "media/end.tga"},          {TILE_REVIVE, "media/vorlain.tga"},
 };
 
 const ImageFile SPRITE_FILES[] = {
-    {IMG_PLAYER, "media/player.tga"},   {IMG_BANANA, "media/banana.tga"},
-    {IMG_THROWN_BANANA, "media/ban_grnd.tga"}, {'1', "media/bouncer.tga"},
-    {'2', "media/ufo.tga"},             {'3', "media/plant.tga"},
+    {IMG_PLAYER, "media/player.tga"},
+    {IMG_BANANA, "media/banana.tga"},
+    {IMG_THROWN_BANANA, "media/ban_grnd.tga"},
+    {'1', "media/bouncer.tga"},
+    {'2', "media/ufo.tga"},
+    {'3', "media/plant.tga"},
     {'4', "media/fish.tga"},
 };
 
@@ -66,7 +69,10 @@ std::unique_ptr<Enemy> make_enemy(char marker)
     }
 }
 
-int cell_centre(size_t cell) { return static_cast<int>(cell) * TILE_SIZE + TILE_SIZE / 2; }
+int cell_centre(size_t cell)
+{
+    return static_cast<int>(cell) * TILE_SIZE + TILE_SIZE / 2;
+}
 
 }  // namespace
 
@@ -88,7 +94,10 @@ Level::Level()
     thrown_banana.thrown = true;
 }
 
-Level::~Level() { enemies.clear(); }
+Level::~Level()
+{
+    enemies.clear();
+}
 
 // Sounds, then tiles, then sprites, in this order: the indices the tables record depend on it.
 void Level::load_media()
@@ -210,7 +219,10 @@ int Level::update(int *inputs)
     return clock_step();
 }
 
-void Level::play(int sound_code) const { store.play_sound(sound_id[sound_code]); }
+void Level::play(int sound_code) const
+{
+    store.play_sound(sound_id[sound_code]);
+}
 
 // A pass that removes the element it looks at goes on with the one that moved into its place.
 void Level::banana_pass()

@@ -1,6 +1,9 @@
 #include "world/mov_help.h"
 
-bool is_air(char code) { return code == TILE_AIR || code == TILE_EXIT || code == TILE_REVIVE; }
+bool is_air(char code)
+{
+    return code == TILE_AIR || code == TILE_EXIT || code == TILE_REVIVE;
+}
 
 bool is_solid(char code)
 {
@@ -16,13 +19,25 @@ bool touching(int x1, int y1, int x2, int y2)
     return dx <= 52u && dy <= 52u;
 }
 
-int row_top(int y) { return y / TILE_SIZE * TILE_SIZE; }
+int row_top(int y)
+{
+    return y / TILE_SIZE * TILE_SIZE;
+}
 
-int vertical_offset(int y) { return y - row_top(y); }
+int vertical_offset(int y)
+{
+    return y - row_top(y);
+}
 
-int column_start(int x) { return x / TILE_SIZE * TILE_SIZE; }
+int column_start(int x)
+{
+    return x / TILE_SIZE * TILE_SIZE;
+}
 
-int horizontal_offset(int x) { return x - column_start(x); }
+int horizontal_offset(int x)
+{
+    return x - column_start(x);
+}
 
 void gravity_step(int &y, int &vel_y)
 {

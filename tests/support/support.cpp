@@ -76,14 +76,14 @@ const Image TILES[] = {
 };
 
 const Image SPRITES[] = {
-    {'0', "player.tga", {255, 128, 0}},  {'B', "banana.tga", {255, 230, 0}},
+    {'0', "player.tga", {255, 128, 0}},   {'B', "banana.tga", {255, 230, 0}},
     {'N', "ban_grnd.tga", {180, 170, 0}}, {'1', "bouncer.tga", {200, 0, 0}},
-    {'2', "ufo.tga", {150, 150, 150}},   {'3', "plant.tga", {0, 90, 0}},
+    {'2', "ufo.tga", {150, 150, 150}},    {'3', "plant.tga", {0, 90, 0}},
     {'4', "fish.tga", {0, 200, 200}},
 };
 
-const char *SOUNDS[] = {"banana.wav", "splash.wav", "death.wav",
-                        "banana_p.wav", "jump.wav", "h_score.wav"};
+const char *SOUNDS[] = {"banana.wav",   "splash.wav", "death.wav",
+                        "banana_p.wav", "jump.wav",   "h_score.wav"};
 
 void save_image(const std::string &path, int w, int h, Rgb colour)
 {
@@ -154,7 +154,10 @@ Rgb tile_colour(char code)
     return find_colour(TILES, std::size(TILES), code == 'S' ? 'A' : code);
 }
 
-Rgb sprite_colour(char code) { return find_colour(SPRITES, std::size(SPRITES), code); }
+Rgb sprite_colour(char code)
+{
+    return find_colour(SPRITES, std::size(SPRITES), code);
+}
 
 Rgb pixel(BITMAP *bitmap, int x, int y)
 {
@@ -163,7 +166,10 @@ Rgb pixel(BITMAP *bitmap, int x, int y)
     return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
 }
 
-bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool same(Rgb a, Rgb b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>> &inputs)
 {
