@@ -221,6 +221,9 @@ int Level::update(int *inputs)
 
 void Level::play(int sound_code) const
 {
+    if (sound_listener) {
+        sound_listener(sound_code);
+    }
     store.play_sound(sound_id[sound_code]);
 }
 

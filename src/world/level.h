@@ -2,6 +2,7 @@
 #define WORLD_LEVEL_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ public:
     bool game_ended = false;
     Env env = {};
     Banana thrown_banana;
+    // When set, hears the code of every sound the level plays, as it plays it.
+    std::function<void(int)> sound_listener;
 
 private:
     void load_media();
