@@ -1,0 +1,136 @@
+// Fuzzes everything a hand-edited level can reach: loading, drawing and some frames of play.
+//
+// An input is a level file, a 0xFF byte, its companion file, another 0xFF byte, then the keys:
+// one byte a frame, the low four bits for player 0 and the high four for player 1 (left, right,
+// jump, fire from the lowest bit up), used again from the start when there are fewer bytes than
+// frames. Without a 0xFF byte the whole input is the level file and there is no companion file;
+// without a second one nobody presses anything.
+//
+// Each input gets a Level of its own, built over small test media, as a new game would, and is
+// drawn into a 640 x 480 x 24 memory bitmap after loading and now and then during play. A
+// completed level is loaded again, as the game loop loads the next file into the same Level.
+#include <allegro.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/helper.h"
+#include "tests/support/support.h"
+#include "world/level.h"
+
+namespace {
+
+const int FRAMES = 50;
+// Drawing costs more than all the rest of a run; every tenth frame, and every frame that ends a
+// level or the game, is enough to follow the view as things move.
+const int DRAW_EVERY = 10;
+// Ticks between two frames, as the game loop paces them.
+const int FRAME_TICKS = 11;
+const unsigned char SEPARATOR = 0xFF;
+const char *LEVEL_PATH = "media/fuzz.lvl";
+const char *COMPANION_PATH = "media/fuzz.inf";
+
+// Lives as long as the process; the test media and the files of each input are written in it.
+// Each input is run inside it, and libFuzzer's own paths are relative to where it was started.
+test::TempDir *work_dir = nullptr;
+std::filesystem::path start_dir;
+BITMAP *buffer = nullptr;
+
+int input_word(unsigned bits)
+{
+    int word = 0;
+    if (bits & 1) {
+        word |= INPUT_LEFT;
+    }
+    if (bits & 2) {
+        word |= INPUT_RIGHT;
+    }
+    if (bits & 4) {
+        word |= INPUT_JUMP;
+    }
+    if (bits & 8) {
+        word |= INPUT_FIRE;
+    }
+    return word;
+}
+
+void close_down()
+{
+    if (buffer) {
+        destroy_bitmap(buffer);
+        buffer = nullptr;
+    }
+    delete work_dir;
+    work_dir = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (allegro_init() != 0) {
+        fprintf(stderr, "allegro_init failed: is an X display reachable?\n");
+        exit(1);
+    }
+    set_color_depth(24);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
+        fprintf(stderr, "set_gfx_mode failed: %s\n", allegro_error);
+        exit(1);
+    }
+    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    buffer = create_bitmap_ex(24, 640, 480);
+    start_dir = std::filesystem::current_path();
+    work_dir = new test::TempDir;
+    test::write_test_media();
+    std::filesystem::current_path(start_dir);
+    atexit(close_down);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::filesystem::current_path(work_dir->path());
+    const std::string input(reinterpret_cast<const char *>(data), size);
+    const size_t level_end = input.find(static_cast<char>(SEPARATOR));
+    test::write_file(LEVEL_PATH, input.substr(0, level_end));
+    std::string keys;
+    if (level_end == std::string::npos) {
+        std::remove(COMPANION_PATH);
+    } else {
+        const size_t markers_end = input.find(static_cast<char>(SEPARATOR), level_end + 1);
+        test::write_file(COMPANION_PATH, input.substr(level_end + 1, markers_end - level_end - 1));
+        if (markers_end != std::string::npos) {
+            keys = input.substr(markers_end + 1);
+        }
+    }
+
+    // Every input is a run of its own, so the clock starts again.
+    ticks = 0;
+    auto level = std::make_unique<Level>();
+    level->load_level(LEVEL_PATH);
+    level->draw(buffer);
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        const unsigned bits =
+            keys.empty() ? 0 : static_cast<unsigned char>(keys[frame % keys.size()]);
+        int inputs[2] = {input_word(bits & 0xF), input_word(bits >> 4)};
+        ticks = ticks + FRAME_TICKS;
+        const int status = level->update(inputs);
+        if (frame % DRAW_EVERY == DRAW_EVERY - 1 || status != PLAY_ON) {
+            level->draw(buffer);
+        }
+        if (status == GAME_OVER) {
+            break;
+        }
+        if (status == LEVEL_COMPLETE) {
+            level->load_level(LEVEL_PATH);
+        }
+    }
+    level.reset();
+    std::filesystem::current_path(start_dir);
+    return 0;
+}
