@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <fstream>
 
 #include "actors/e_bounce.h"
@@ -67,6 +68,20 @@ std::unique_ptr<Enemy> make_enemy(char marker)
     default:
         return nullptr;
     }
+}
+
+// Sprite codes have entries in tile_image too, but those index the sprites: a marker that the
+// companion file does not list stays in its row and has no tile to draw.
+bool has_tile(char code)
+{
+    static const std::array<bool, 256> tile_codes = [] {
+        std::array<bool, 256> codes{};
+        for (const ImageFile &file : TILE_FILES) {
+            codes[static_cast<unsigned char>(file.code)] = true;
+        }
+        return codes;
+    }();
+    return tile_codes[static_cast<unsigned char>(code)];
 }
 
 int cell_centre(size_t cell)
@@ -427,10 +442,9 @@ void Level::draw_tiles(BITMAP *buffer, int scroll) const
     for (int r = 0; r < MAP_ROWS; ++r) {
         const std::string &row = rows[r];
         for (size_t c = first; c < row.size() && c < limit; ++c) {
-            const int image = tile_image[static_cast<unsigned char>(row[c])];
-            if (image != NO_IMAGE) {
-                store.draw_tile(image, static_cast<int>(c) * TILE_SIZE - scroll, r * TILE_SIZE,
-                                buffer);
+            if (has_tile(row[c])) {
+                store.draw_tile(tile_image[static_cast<unsigned char>(row[c])],
+                                static_cast<int>(c) * TILE_SIZE - scroll, r * TILE_SIZE, buffer);
             }
         }
     }
