@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <array>
+#include <climits>
 #include <fstream>
 
 #include "actors/e_bounce.h"
@@ -18,6 +19,9 @@ const unsigned KILL_POINTS = 500;
 const unsigned DEATH_PENALTY = 1000;
 // Ticks that must pass after a throw before the next one (strictly more).
 const int THROW_SPACING = 50;
+// Positions are ints: a cell further right than this has a centre that an int cannot hold, so
+// nothing could ever stand in it or see it, and a row keeps no more cells than this.
+const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
 
 struct SoundFile {
     int code;
@@ -157,6 +161,9 @@ void Level::load_level(const char *file)
     std::ifstream level_file(file);
     for (std::string &row : rows) {
         std::getline(level_file, row, '|');
+        if (row.size() > MAX_ROW_CELLS) {
+            row.resize(MAX_ROW_CELLS);
+        }
     }
     level_file.close();
 
