@@ -161,13 +161,15 @@ Rgb column_colour(int x)
 
 TEST_F(StoreTest, TileIsCopiedWholeFromItsTopLeftCorner)
 {
-    save_image("columns.tga", 32, 32, [](int x, int y) {
-        return y == 0 ? Rgb{0, 0, 0} : column_colour(x);
-    });
+    // The top row in the sprites' mask colour: a tile has no transparent pixels.
+    const Rgb mask = {255, 0, 255};
+    save_image("columns.tga", 32, 32,
+               [&](int x, int y) { return y == 0 ? mask : column_colour(x); });
     const int index = store.get_tile("columns.tga");
     Canvas canvas(64, 64);
     store.draw_tile(index, 5, 7, canvas.bitmap);
-    EXPECT_PIXEL(canvas.bitmap, 5, 7, (Rgb{0, 0, 0}));  // tile pixels are copied, black included
+    EXPECT_PIXEL(canvas.bitmap, 5, 7, mask);
+    EXPECT_PIXEL(canvas.bitmap, 36, 7, mask);
     EXPECT_PIXEL(canvas.bitmap, 5, 8, column_colour(0));
     EXPECT_PIXEL(canvas.bitmap, 36, 38, column_colour(31));
     EXPECT_PIXEL(canvas.bitmap, 4, 8, BACKGROUND);
