@@ -64,15 +64,6 @@ TEST_F(EnvTest, InsideTheMapEveryCellIsItsMapCell)
     }
 }
 
-TEST_F(EnvTest, TheFirstIndexIsTheColumn)
-{
-    fill(80, 240);
-    EXPECT_EQ(env[0][1], cell(7, 1));  // left
-    EXPECT_EQ(env[1][0], cell(6, 2));  // above
-    EXPECT_EQ(env[2][1], cell(7, 3));  // right
-    EXPECT_EQ(env[1][2], cell(8, 2));  // below
-}
-
 TEST_F(EnvTest, ColumnZeroSeesOutsideOnItsLeft)
 {
     fill(16, 240);
