@@ -1,0 +1,15 @@
+# The level checker: the shipped levels must be clean, and each broken fixture here must get
+# exactly the report in its .expected file.
+add_test(NAME lvlcheck_shipped_levels
+         COMMAND $<TARGET_FILE:lvlcheck> media/grass01.lvl media/grass02.lvl media/grass03.lvl
+                 media/congrats.lvl
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+
+file(GLOB LEVEL_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.expected)
+foreach(expected ${LEVEL_FIXTURES})
+    get_filename_component(name ${expected} NAME_WE)
+    add_test(NAME lvlcheck_${name}
+             COMMAND ${CMAKE_COMMAND} -DLVLCHECK=$<TARGET_FILE:lvlcheck> -DLEVEL=${name}.lvl
+                     -DEXPECTED=${expected} -DDIR=${CMAKE_CURRENT_LIST_DIR}
+                     -P ${CMAKE_CURRENT_LIST_DIR}/check_one.cmake)
+endforeach()
