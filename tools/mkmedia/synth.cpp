@@ -48,8 +48,8 @@ bool set_layer_field(Layer &layer, const std::string &key, double value, std::st
     static const std::map<std::string, Field> FIELDS = {
         {"at", {&Layer::at, 0, MAX_SOUND_LENGTH}},
         {"len", {&Layer::len, 0, MAX_SOUND_LENGTH}},
-        {"freq", {&Layer::freq, 1, 20000}},
-        {"to", {&Layer::to, 1, 20000}},
+        {"freq", {&Layer::freq, 1, 48000}},
+        {"to", {&Layer::to, 1, 48000}},
         {"vol", {&Layer::vol, 0, 1}},
         {"attack", {&Layer::attack, 0, MAX_SOUND_LENGTH}},
         {"release", {&Layer::release, 0, MAX_SOUND_LENGTH}},
