@@ -1,0 +1,44 @@
+#ifndef TOOLS_LVLSOLVE_SNAPSHOT_H
+#define TOOLS_LVLSOLVE_SNAPSHOT_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "actors/banana.h"
+#include "actors/enemy.h"
+#include "actors/player.h"
+
+class Level;
+
+// Everything a frame of play can change in a Level, and the tick counter: enough to take a
+// position of the game back and try another input from it. The map and the media never change
+// during play and are left in the Level.
+class Snapshot {
+public:
+    Snapshot() = default;
+    Snapshot(const Snapshot &other);
+    Snapshot &operator=(const Snapshot &other);
+    Snapshot(Snapshot &&) = default;
+    Snapshot &operator=(Snapshot &&) = default;
+
+    static Snapshot take(const Level &level);
+    void restore(Level &level) const;
+
+    // A fingerprint of the moving parts (not the score or the clock), so that two ways of
+    // reaching the same position count once.
+    uint64_t fingerprint() const;
+
+    Player players[2];
+    std::vector<Banana> bananas;
+    std::vector<std::unique_ptr<Enemy>> enemies;
+    double time_left = 0.0;
+    int last_tick = 0;
+    uint32_t score = 0;
+    int tick = 0;  // the value of ticks
+};
+
+// A copy of an enemy of any of the four kinds.
+std::unique_ptr<Enemy> clone_enemy(const Enemy &enemy);
+
+#endif
