@@ -17,12 +17,16 @@
 //       the background; the box is clipped to the picture.
 //   tgaprobe FILE textbox left|centre X Y TEXT
 //       prints "X0 Y0 X1 Y1", the box TEXT takes when drawn at (X, Y)
+//   tgaprobe grab OUT
+//       saves what the X screen of $DISPLAY shows as the TGA (or BMP) file OUT, for the screens of
+//       the game that have no screenshot key
 //   tgaprobe media DIR
 //       writes DIR with single-colour tiles and sprites and silent samples, under the file names
 //       the game loads; the colours are listed in MEDIA_TILES and MEDIA_SPRITES below
 //
-// Exit status: 0 on success, 1 when FILE cannot be loaded or DIR cannot be written, 2 on a usage
-// error. No display is needed: the library runs without a system driver.
+// Exit status: 0 on success, 1 when FILE cannot be loaded, DIR or OUT cannot be written or the
+// screen cannot be read, 2 on a usage error. Only grab needs a display: the library runs without a
+// system driver.
 #include <allegro.h>
 
 #include <cerrno>
@@ -31,6 +35,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "grab.h"
 
 namespace {
 
@@ -71,6 +77,7 @@ int usage()
             "       tgaprobe FILE count R G B X0 Y0 X1 Y1\n"
             "       tgaprobe FILE text left|centre X Y R G B TEXT\n"
             "       tgaprobe FILE textbox left|centre X Y TEXT\n"
+            "       tgaprobe grab OUT\n"
             "       tgaprobe media DIR\n");
     return 2;
 }
@@ -215,6 +222,29 @@ int write_media(const std::string &dir)
     return 0;
 }
 
+int grab(const char *out)
+{
+    ScreenPixels pixels;
+    if (!grab_screen(&pixels)) {
+        fprintf(stderr, "tgaprobe: cannot read the X screen\n");
+        return 1;
+    }
+    BITMAP *bitmap = create_bitmap_ex(24, pixels.w, pixels.h);
+    for (int y = 0; y < pixels.h; ++y) {
+        for (int x = 0; x < pixels.w; ++x) {
+            const uint32_t c = pixels.rgb[static_cast<size_t>(y) * pixels.w + x];
+            putpixel(bitmap, x, y, makecol24((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff));
+        }
+    }
+    const bool saved = save_bitmap(out, bitmap, nullptr) == 0;
+    destroy_bitmap(bitmap);
+    if (!saved) {
+        fprintf(stderr, "tgaprobe: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
 int probe(BITMAP *picture, int argc, char **argv)
 {
     const char *command = argv[2];
@@ -279,6 +309,9 @@ int main(int argc, char **argv)
 
     if (strcmp(argv[1], "media") == 0) {
         return argc == 3 ? write_media(argv[2]) : usage();
+    }
+    if (strcmp(argv[1], "grab") == 0) {
+        return argc == 3 ? grab(argv[2]) : usage();
     }
     BITMAP *picture = load_bitmap(argv[1], nullptr);
     if (picture == nullptr) {
