@@ -4,8 +4,8 @@
 //   lvlsolve show LEVEL
 //       The map one row a line, with a column ruler, as the level file gives it.
 //   lvlsolve pack < ROWS > LEVEL
-//       Fifteen lines of rows (as show prints them, ruler lines starting with ' ' skipped) into
-//       the one-line level file form.
+//       Fifteen lines of rows, bare or as show prints them (the ruler and the row numbers are
+//       left out), into the one-line level file form: a level can be edited as a picture.
 //   lvlsolve trace LEVEL RECORDING [--map]
 //       Replays a recording from a fresh Level: one line a frame with the inputs, both players
 //       and what happened. --map draws player 0's path over the map afterwards.
@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -82,13 +83,23 @@ int frame(Level &level, const recording::Frame &inputs)
 
 // ---------------------------------------------------------------- show and pack
 
+// The rows as the file holds them, markers included, each after its number, under a ruler of
+// column numbers (tens above ones).
 int show(const char *path)
 {
-    Level level;
-    level.load_level(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        fprintf(stderr, "lvlsolve: cannot read %s\n", path);
+        return 1;
+    }
+    std::vector<std::string> rows;
+    std::string row;
+    while (rows.size() < static_cast<size_t>(MAP_ROWS) && std::getline(file, row, '|')) {
+        rows.push_back(row);
+    }
     size_t width = 0;
-    for (const std::string &row : level.rows) {
-        width = std::max(width, row.size());
+    for (const std::string &r : rows) {
+        width = std::max(width, r.size());
     }
     std::string tens = "   ";
     std::string ones = "   ";
@@ -97,41 +108,29 @@ int show(const char *path)
         ones += static_cast<char>('0' + c % 10);
     }
     printf("%s\n%s\n", tens.c_str(), ones.c_str());
-    // The rows as the file holds them, markers included: read them again without the loader.
-    FILE *file = fopen(path, "rb");
-    if (file == nullptr) {
-        fprintf(stderr, "lvlsolve: cannot read %s\n", path);
-        return 1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        printf("%2zu %s\n", r, rows[r].c_str());
     }
-    int row = 0;
-    printf("%2d ", row);
-    for (int c = fgetc(file); c != EOF && row < MAP_ROWS; c = fgetc(file)) {
-        if (c == '|') {
-            ++row;
-            printf(row < MAP_ROWS ? "\n%2d " : "\n", row);
-        } else {
-            putchar(c);
-        }
-    }
-    fclose(file);
     return 0;
 }
 
+// Reads rows as show prints them (ruler lines, which start with three spaces, and blank lines
+// are skipped; a row number in front is taken off) or bare, and writes the level file form.
 int pack()
 {
     std::string line;
     int rows = 0;
     while (std::getline(std::cin, line)) {
-        if (line.empty() || line[0] == ' ') {
+        if (line.empty() || line.compare(0, 3, "   ") == 0) {
             continue;
         }
-        // "show" puts the row number in front; take it off again.
-        size_t start = 0;
-        while (start < line.size() && (std::isdigit(static_cast<unsigned char>(line[start])))) {
-            ++start;
+        size_t start = line.find_first_not_of(' ');
+        size_t digits = start;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) {
+            ++digits;
         }
-        if (start > 0 && start < line.size() && line[start] == ' ') {
-            line.erase(0, start + 1);
+        if (digits > start && digits < line.size() && line[digits] == ' ') {
+            line.erase(0, digits + 1);
         }
         std::cout << line << '|';
         ++rows;
@@ -472,11 +471,11 @@ int main(int argc, char **argv)
     if (command == "pack" && argc == 2) {
         return pack();
     }
-    if (!start_allegro()) {
-        return 1;
-    }
     if (command == "show" && argc == 3) {
         return show(argv[2]);
+    }
+    if (!start_allegro()) {
+        return 1;
     }
     if (command == "trace" && (argc == 4 || (argc == 5 && strcmp(argv[4], "--map") == 0))) {
         return trace(argv[2], argv[3], argc == 5);
