@@ -94,6 +94,25 @@ TEST(BananaFlight, OverAnythingButAirItLandsOnItsFirstCallWithoutMoving)
     }
 }
 
+TEST(BananaFlight, LandsOnlyWhenTheStepWouldLeaveItsCell)
+{
+    struct Case {
+        int y_offset, vel_y;
+        int result, y_offset_after;
+    };
+    const Case cases[] = {{0, -15, 0, 15}, {1, -15, 1, 16}, {16, 0, 1, 16}, {15, 0, 0, 15}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.y_offset) + ", vel_y " + std::to_string(c.vel_y));
+        char env[3][3];
+        fill_env(env, {"AAA", "AAA", "ATA"});
+        Banana banana = thrown_at(80, 10 * 32 + c.y_offset);
+        banana.vel_y = c.vel_y;
+        EXPECT_EQ(banana.update(env), c.result);
+        EXPECT_EQ(banana.get_y(), 10 * 32 + c.y_offset_after);
+        EXPECT_EQ(banana.landed, c.result == 1);
+    }
+}
+
 TEST(BananaFlight, OnlyTheCellBelowMattersAndXNeverChanges)
 {
     // Walls, ceilings and water beside or above a falling banana change nothing.

@@ -116,8 +116,10 @@ TEST(Pickup, TheFirstLivingPlayerTouchingALyingBananaTakesIt)
         {"player 0 dead on it", 0, 0, false, 0, 0, true, false, 1},
         {"both dead on it", 0, 0, false, 0, 0, false, false, NOBODY},
         {"26 away on both axes", 26, -26, true, 300, 0, true, false, 0},
+        {"26 away on both axes the other way", -26, 26, true, 300, 0, true, false, 0},
         {"27 away in x", -27, 0, true, 300, 0, true, false, NOBODY},
         {"27 away in y", 0, 27, true, 300, 0, true, false, NOBODY},
+        {"27 away the other way", 27, -27, true, 300, 0, true, false, NOBODY},
         {"landed flag set", 0, 0, true, 300, 0, true, true, 0},
     };
     for (const Case &c : cases) {

@@ -159,6 +159,43 @@ TEST(PlayerJump, LongFallsLandOnTopOfTheGround)
     }
 }
 
+// One airborne step at the bounds: a step that would leave the cell toward a closed cell bumps
+// or lands; one that stays inside the cell goes on.
+TEST(PlayerJump, AirborneStepBumpsOrLandsOnlyWhenItWouldLeaveTheCell)
+{
+    struct Case {
+        const char *name;
+        int y_offset, vel_y;
+        char cell;  // above when rising, below when falling
+        int y_offset_after, vel_y_after;
+        bool in_air_after;
+    };
+    const Case cases[] = {
+        {"rising under ground, reaching offset 15", 20, 5, 'L', 14, 0, true},
+        {"rising under ground, staying at offset 16", 21, 5, 'L', 16, 3, true},
+        {"rising under water", 20, 5, 'W', 14, 0, true},
+        {"rising under air", 20, 5, 'A', 15, 3, true},
+        {"falling onto ground, reaching offset 15", 0, -15, 'T', 15, -17, true},
+        {"falling onto ground, passing offset 15", 1, -15, 'T', 16, 0, false},
+        {"falling over air", 1, -15, 'E', 16, -17, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        char env[3][3];
+        std::vector<std::string> picture = {"AAA", "AAA", "AAA"};
+        picture[c.vel_y > 0 ? 0 : 2][1] = c.cell;
+        fill_env(env, picture);
+        Player player = player_at(16, c.y_offset);
+        player.in_air = true;
+        player.vel_y = c.vel_y;
+        EXPECT_EQ(player.update(env, 0), 0);
+        EXPECT_EQ(player.get_y(), 10 * 32 + c.y_offset_after);
+        EXPECT_EQ(player.vel_y, c.vel_y_after);
+        EXPECT_EQ(player.in_air, c.in_air_after);
+        EXPECT_TRUE(player.alive);
+    }
+}
+
 TEST(PlayerWalk, WallsStopTheLeftStepAtSixteenAndTheRightStepAtFifteen)
 {
     struct Case {
