@@ -25,6 +25,8 @@ const int THROW_SPACING = 50;
 // Positions are ints: a cell further right than this has a centre that an int cannot hold, so
 // nothing could ever stand in it or see it, and a row keeps no more cells than this.
 const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
+// Bytes of a level file read at a time.
+const size_t LEVEL_READ_BUFFER = 1 << 16;
 
 struct SoundFile {
     int code;
@@ -235,8 +237,12 @@ void Level::load_level(const char *file)
     bananas.clear();
 
     // A row is everything up to the next '|'. A read that fails (no file, or past its end)
-    // leaves its row as it was.
-    std::ifstream level_file(file);
+    // leaves its row as it was. The file is read in large pieces: a wide level runs to a
+    // megabyte and more, and each piece costs a system call.
+    std::vector<char> buffer(LEVEL_READ_BUFFER);
+    std::ifstream level_file;
+    level_file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    level_file.open(file);
     for (std::string &row : rows) {
         std::getline(level_file, row, '|');
         if (row.size() > MAX_ROW_CELLS) {
