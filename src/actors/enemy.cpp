@@ -1,9 +1,74 @@
 #include "actors/enemy.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "actors/player.h"
 #include "world/mov_help.h"
+
+// Under AddressSanitizer every enemy goes back to the allocator, so that one used after its
+// death is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENEMY_KEEPS_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENEMY_KEEPS_MEMORY 0
+#endif
+#endif
+#ifndef ENEMY_KEEPS_MEMORY
+#define ENEMY_KEEPS_MEMORY 1
+#endif
+
+#if ENEMY_KEEPS_MEMORY
+namespace {
+// Every kind fits in a block of this size; a larger one would go to the allocator as usual.
+const std::size_t BLOCK_SIZE = 64;
+
+// The memory of deleted enemies, one block each, linked through its first bytes. Enemies live
+// on the main thread only. The blocks stay here until the process ends: there are never more
+// of them than the most enemies that were alive at once.
+struct FreeBlock {
+    FreeBlock *next;
+};
+FreeBlock *free_blocks = nullptr;
+}  // namespace
+
+void *Enemy::operator new(std::size_t size)
+{
+    if (size > BLOCK_SIZE) {
+        return ::operator new(size);
+    }
+    if (FreeBlock *block = free_blocks) {
+        free_blocks = block->next;
+        return block;
+    }
+    return ::operator new(BLOCK_SIZE);
+}
+
+void Enemy::operator delete(void *memory, std::size_t size)
+{
+    if (memory == nullptr) {
+        return;
+    }
+    if (size > BLOCK_SIZE) {
+        ::operator delete(memory);
+        return;
+    }
+    FreeBlock *block = static_cast<FreeBlock *>(memory);
+    block->next = free_blocks;
+    free_blocks = block;
+}
+#else
+void *Enemy::operator new(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void Enemy::operator delete(void *memory, std::size_t)
+{
+    ::operator delete(memory);
+}
+#endif
 
 Enemy::Enemy(int kind_speed, int kind_jump, char kind_img)
     : speed(kind_speed), jump(kind_jump), state(STATE_LEFT), img(kind_img)

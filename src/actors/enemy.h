@@ -1,6 +1,8 @@
 #ifndef ACTORS_ENEMY_H
 #define ACTORS_ENEMY_H
 
+#include <cstddef>
+
 class Player;
 
 // Movement states of an enemy.
@@ -13,6 +15,11 @@ const int STATE_RIGHT = 8;
 class Enemy {
 public:
     virtual ~Enemy() = default;
+
+    // A wide level creates enemies by the ten thousand and deletes them all at the next load:
+    // each new enemy takes the memory of one deleted before, without a trip to the allocator.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *memory, std::size_t size);
 
     // Called by the level once per frame, after it has filled env around the enemy. players are
     // the level's two player records, index 0 and 1, read only for their positions. Returns -1
