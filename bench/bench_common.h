@@ -3,8 +3,11 @@
 
 #include <string>
 
-// What the benchmark modules share: where the level files and the media live, and the measured
-// times that the summary after the run turns into ratios.
+// What the benchmark modules share: where the level files and the media live, a CPU clock, and
+// the figures that the summary after the run turns into ratios.
+//
+// Every ratio compares two pieces of work that one benchmark runs by turns, each timed on its
+// own in every iteration: a slow spell of a shared machine then falls on both sides alike.
 namespace bench {
 
 // The frame rate of the game loop: a frame runs once more than 10 ticks have passed.
@@ -18,13 +21,16 @@ struct Setup {
     bool shipped_levels = false;  // the four level files and all media of the repository
 };
 
-// The median CPU time per iteration, in seconds, of the runs of one benchmark; negative when
-// the benchmark did not run (filtered out, or it failed).
-double seconds_per_iteration(const std::string &name);
+// CPU time of the calling thread, in seconds: time given to other processes is not counted.
+double thread_seconds();
 
-// Prints one ratio line and returns whether it is within its bound; a ratio whose times are
-// missing prints "not run" and counts as met.
-bool report_ratio(const std::string &label, double numerator, double denominator, double bound);
+// The median over the repetitions of one counter of one benchmark; negative when the benchmark
+// did not run (filtered out, or it failed).
+double counter_median(const std::string &benchmark, const std::string &counter);
+
+// Prints one ratio line and returns whether it is within its bound; a ratio that was not
+// measured prints "not run" and counts as met.
+bool report_ratio(const std::string &label, double ratio, double bound);
 
 void register_frame_benchmarks(const Setup &setup);
 void register_load_benchmarks(const Setup &setup);

@@ -1,9 +1,12 @@
 // A frame of play (Level::update, Level::draw into a 640 x 480 x 24 memory bitmap and the copy of
 // that bitmap to a second one) against the pixel work that no frame can avoid: clearing the
-// bitmap, copying as many 32 x 32 tiles as the frame draws, and the one whole copy.
+// bitmap, copying as many 32 x 32 tiles as that frame drew, and the one whole copy. Each
+// iteration times a frame and then its floor.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,22 +29,9 @@ const int VIEW_COLUMNS = SCREEN_WIDTH / TILE_SIZE + 1;
 // enemies and bananas, and the view scrolls.
 const int PLAY_INPUT = INPUT_RIGHT | INPUT_JUMP;
 
-// After this many frames the play starts again from a new game, so that the frames measured and
-// the frames whose tiles were counted are the same ones.
-const int FRAMES_PER_ROUND = 2000;
-
-// The tiles of one frame: how many are copied, and how far the columns are shifted left.
-struct TileWork {
-    int count;
-    int offset;
-};
-
-struct LevelWork {
-    std::string name;
-    std::string path;
-    std::vector<TileWork> frames;   // FRAMES_PER_ROUND of them
-    std::vector<long long> x_sums;  // players' x summed over the frames before each frame
-};
+// The codes that have a tile image; a cell with any other code is not drawn.
+const char TILE_CODES[] = {TILE_GROUND, TILE_GROUND_TOP, TILE_AIR,    TILE_WATER, TILE_WATER_TOP,
+                           TILE_START,  TILE_EXIT,       TILE_REVIVE, '\0'};
 
 // One game played with a fixed input, the way the game loop plays it.
 class Play {
@@ -79,13 +69,14 @@ private:
     std::unique_ptr<Level> level_;
 };
 
-long long players_x(const Level &level)
-{
-    return static_cast<long long>(level.players[0].get_x()) + level.players[1].get_x();
-}
+// The tiles of one frame: how many were copied, and how far the columns are shifted left.
+struct TileWork {
+    int count;
+    int offset;
+};
 
-// The tiles that Level::draw copies in the view it would draw now: the columns around the
-// first living player, each row to its own end, cells whose code has a loaded tile only.
+// The tiles that Level::draw copies for the level as it stands: the columns around the first
+// living player, each row to its own end, cells whose code has a loaded tile only.
 TileWork tiles_drawn(const Level &level)
 {
     const Player &followed =
@@ -97,9 +88,9 @@ TileWork tiles_drawn(const Level &level)
     int count = 0;
     for (const std::string &row : level.rows) {
         for (size_t c = first; c < row.size() && c < limit; ++c) {
-            const int image = level.tile_image[static_cast<unsigned char>(row[c])];
-            if (image >= 0 && image < level.store.tile_count() &&
-                level.store.tile(image) != nullptr) {
+            const char code = row[c];
+            if (code != '\0' && std::strchr(TILE_CODES, code) != nullptr &&
+                level.store.tile(level.tile_image[static_cast<unsigned char>(code)]) != nullptr) {
                 ++count;
             }
         }
@@ -107,108 +98,77 @@ TileWork tiles_drawn(const Level &level)
     return {count, scroll % TILE_SIZE};
 }
 
-// Plays one round without drawing and notes each frame's tiles.
-void count_tiles(LevelWork &work)
-{
-    Play play(work.path);
-    long long x_sum = 0;
-    for (int frame = 0; frame < FRAMES_PER_ROUND; ++frame) {
-        const int status = play.update();
-        work.frames.push_back(tiles_drawn(play.level()));
-        work.x_sums.push_back(x_sum);
-        x_sum += players_x(play.level());
-        play.follow_up(status);
-    }
-    work.x_sums.push_back(x_sum);
-}
-
-// The players' x summed over the first `frames` frames of repeated rounds.
-long long expected_x_sum(const LevelWork &work, long long frames)
-{
-    return frames / FRAMES_PER_ROUND * work.x_sums.back() + work.x_sums[frames % FRAMES_PER_ROUND];
-}
-
-double mean_tiles(const LevelWork &work, long long frames)
-{
-    long long total = 0;
-    for (long long i = 0; i < frames; ++i) {
-        total += work.frames[i % FRAMES_PER_ROUND].count;
-    }
-    return frames > 0 ? static_cast<double>(total) / frames : 0.0;
-}
-
 struct Bitmaps {
     Bitmaps()
         : back(create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT)),
-          front(create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT))
+          front(create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT)),
+          tile(load_bitmap("media/ground.tga", nullptr))
     {
     }
     ~Bitmaps()
     {
         destroy_bitmap(back);
         destroy_bitmap(front);
+        if (tile) {
+            destroy_bitmap(tile);
+        }
     }
     Bitmaps(const Bitmaps &) = delete;
     Bitmaps &operator=(const Bitmaps &) = delete;
     BITMAP *back;
     BITMAP *front;
+    BITMAP *tile;  // a tile image as the game loads it
 };
 
-void run_frame(benchmark::State &state, const LevelWork *work)
+// The floor of a frame, into the same bitmaps: the tiles laid row by row, 21 to a row, shifted
+// as the frame's columns were.
+void floor_frame(const Bitmaps &bitmaps, TileWork tiles)
 {
-    Play play(work->path);
-    Bitmaps bitmaps;
-    int round_frame = 0;
-    long long x_sum = 0;
-    for (auto _ : state) {
-        if (round_frame == FRAMES_PER_ROUND) {
-            state.PauseTiming();
-            play.new_game();
-            round_frame = 0;
-            state.ResumeTiming();
-        }
-        const int status = play.update();
-        play.level().draw(bitmaps.back);
-        blit(bitmaps.back, bitmaps.front, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-        x_sum += players_x(play.level());
-        ++round_frame;
-        if (status != PLAY_ON) {
-            state.PauseTiming();
-            play.follow_up(status);
-            state.ResumeTiming();
-        }
+    clear_bitmap(bitmaps.back);
+    for (int t = 0; t < tiles.count; ++t) {
+        blit(bitmaps.tile, bitmaps.back, 0, 0, t % VIEW_COLUMNS * TILE_SIZE - tiles.offset,
+             t / VIEW_COLUMNS * TILE_SIZE, TILE_SIZE, TILE_SIZE);
     }
-    const long long frames = static_cast<long long>(state.iterations());
-    if (x_sum != expected_x_sum(*work, frames)) {
-        state.SkipWithError("the measured frames are not the frames whose tiles were counted");
-        return;
-    }
-    state.counters["tiles"] = mean_tiles(*work, frames);
+    blit(bitmaps.back, bitmaps.front, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
-void run_floor(benchmark::State &state, const LevelWork *work)
+void run_frame(benchmark::State &state, const std::string &path)
 {
+    Play play(path);
     Bitmaps bitmaps;
-    BITMAP *tile = load_bitmap("media/ground.tga", nullptr);
-    if (tile == nullptr) {
+    if (bitmaps.tile == nullptr) {
         state.SkipWithError("media/ground.tga does not load");
         return;
     }
-    size_t round_frame = 0;
+    double frame_seconds = 0.0;
+    double floor_seconds = 0.0;
+    long long tiles = 0;
     for (auto _ : state) {
-        if (round_frame == work->frames.size()) {
-            round_frame = 0;
-        }
-        const TileWork &tiles = work->frames[round_frame++];
-        clear_bitmap(bitmaps.back);
-        for (int t = 0; t < tiles.count; ++t) {
-            blit(tile, bitmaps.back, 0, 0, t % VIEW_COLUMNS * TILE_SIZE - tiles.offset,
-                 t / VIEW_COLUMNS * TILE_SIZE, TILE_SIZE, TILE_SIZE);
-        }
+        const double start = thread_seconds();
+        const int status = play.update();
+        play.level().draw(bitmaps.back);
         blit(bitmaps.back, bitmaps.front, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        const double frame_end = thread_seconds();
+
+        const TileWork work = tiles_drawn(play.level());
+        const double floor_start = thread_seconds();
+        floor_frame(bitmaps, work);
+        const double floor_end = thread_seconds();
+
+        state.SetIterationTime(frame_end - start);
+        frame_seconds += frame_end - start;
+        floor_seconds += floor_end - floor_start;
+        tiles += work.count;
+        // Loading the next level or starting a new game is no part of a frame.
+        if (status != PLAY_ON) {
+            play.follow_up(status);
+        }
     }
-    destroy_bitmap(tile);
-    state.counters["tiles"] = mean_tiles(*work, static_cast<long long>(state.iterations()));
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frame_seconds / frames * 1e6;
+    state.counters["floor_us"] = floor_seconds / frames * 1e6;
+    state.counters["frame/floor"] = frame_seconds / floor_seconds;
+    state.counters["tiles"] = static_cast<double>(tiles) / frames;
 }
 
 // A level in the manner of the game's own: ground with water gaps and fish in them, platforms
@@ -249,7 +209,7 @@ std::vector<std::string> generated_rows()
     return rows;
 }
 
-std::vector<std::unique_ptr<LevelWork>> works;
+std::vector<std::string> level_names;
 
 }  // namespace
 
@@ -266,14 +226,9 @@ void register_frame_benchmarks(const Setup &setup)
         levels.push_back({"generated", path});
     }
     for (const auto &level : levels) {
-        works.push_back(std::make_unique<LevelWork>());
-        LevelWork *work = works.back().get();
-        work->name = level.first;
-        work->path = level.second;
-        count_tiles(*work);
-        benchmark::RegisterBenchmark(("frame/" + work->name).c_str(), run_frame, work)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("floor/" + work->name).c_str(), run_floor, work)
+        level_names.push_back(level.first);
+        benchmark::RegisterBenchmark(("frame/" + level.first).c_str(), run_frame, level.second)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
 }
@@ -281,14 +236,16 @@ void register_frame_benchmarks(const Setup &setup)
 bool summarise_frames()
 {
     bool met = true;
-    for (const std::unique_ptr<LevelWork> &work : works) {
-        const double frame = seconds_per_iteration("frame/" + work->name);
-        const double floor = seconds_per_iteration("floor/" + work->name);
+    for (const std::string &name : level_names) {
+        const std::string benchmark = "frame/" + name;
+        const double frame = counter_median(benchmark, "frame_us");
+        const double floor = counter_median(benchmark, "floor_us");
         if (frame > 0 && floor > 0) {
-            printf("frame %s: %.1f us, floor %.1f us\n", work->name.c_str(), frame * 1e6,
-                   floor * 1e6);
+            printf("frame %s: %.1f us, floor %.1f us (%.0f tiles)\n", name.c_str(), frame, floor,
+                   counter_median(benchmark, "tiles"));
         }
-        met = report_ratio("frame/floor " + work->name, frame, floor, 1.2) && met;
+        met = report_ratio("frame/floor " + name, counter_median(benchmark, "frame/floor"), 1.2) &&
+              met;
     }
     return met;
 }

@@ -5,6 +5,7 @@
 #define ALLEGRO_NO_MAGIC_MAIN
 #include <allegro.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,10 +22,10 @@ namespace bench {
 
 namespace {
 
-// CPU seconds per iteration of every repetition of every benchmark, by name.
-std::map<std::string, std::vector<double>> measured;
+// The counters of every repetition of every benchmark, by benchmark and counter name.
+std::map<std::string, std::map<std::string, std::vector<double>>> measured;
 
-// Prints as the console reporter does and keeps each repetition's time for the summary.
+// Prints as the console reporter does and keeps each repetition's counters for the summary.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     KeepingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
@@ -33,8 +34,10 @@ public:
     {
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                measured[run.run_name.function_name].push_back(run.cpu_accumulated_time /
-                                                               static_cast<double>(run.iterations));
+                for (const auto &counter : run.counters) {
+                    measured[run.run_name.function_name][counter.first].push_back(
+                        counter.second.value);
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -55,25 +58,35 @@ bool shipped_levels_present(const std::string &root)
 
 }  // namespace
 
-double seconds_per_iteration(const std::string &name)
+double thread_seconds()
 {
-    auto found = measured.find(name);
-    if (found == measured.end() || found->second.empty()) {
-        return -1.0;
-    }
-    std::vector<double> times = found->second;
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-bool report_ratio(const std::string &label, double numerator, double denominator, double bound)
+double counter_median(const std::string &benchmark, const std::string &counter)
 {
-    if (numerator <= 0.0 || denominator <= 0.0) {
+    const auto runs = measured.find(benchmark);
+    if (runs == measured.end()) {
+        return -1.0;
+    }
+    const auto values = runs->second.find(counter);
+    if (values == runs->second.end() || values->second.empty()) {
+        return -1.0;
+    }
+    std::vector<double> sorted = values->second;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+}
+
+bool report_ratio(const std::string &label, double ratio, double bound)
+{
+    if (ratio <= 0.0) {
         printf("%s: not run (bound %g)\n", label.c_str(), bound);
         return true;
     }
-    const double ratio = numerator / denominator;
     const bool met = ratio <= bound;
     printf("%s: %.2f (bound %g)%s\n", label.c_str(), ratio, bound, met ? "" : "  MISSED");
     return met;
@@ -83,14 +96,11 @@ bool report_ratio(const std::string &label, double numerator, double denominator
 
 int main(int argc, char **argv)
 {
-    // Several repetitions, interleaved at random, so that a slow spell of a shared machine does
-    // not fall on one side of a ratio only. Arguments given on the command line come later and
-    // win.
+    // Five repetitions of each benchmark; the summary takes the median of each figure.
+    // Arguments given on the command line come later and win.
     std::vector<char *> args(argv, argv + argc);
     char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=false";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+    args.insert(args.begin() + 1, repetitions);
     int arg_count = static_cast<int>(args.size());
     benchmark::Initialize(&arg_count, args.data());
     if (benchmark::ReportUnrecognizedArguments(arg_count, args.data())) {
@@ -140,7 +150,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    printf("\nSummary (median CPU time of the repetitions):\n");
+    printf("\nSummary (CPU time, median of the repetitions):\n");
     bool met = bench::summarise_frames();
     met = bench::summarise_loads() && met;
     met = bench::summarise_updates() && met;

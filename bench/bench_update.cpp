@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,81 +77,103 @@ void lay_traps(Level &level, int traps)
     }
 }
 
-void run_update(benchmark::State &state, Crowd crowd)
+std::string counter_name(const Crowd &crowd)
 {
-    Level level;
-    level.load_level(crowd.path.c_str());
-    lay_traps(level, crowd.traps);
-    if (static_cast<int>(level.enemies.size()) != crowd.enemies) {
-        state.SkipWithError("the level does not hold the expected enemies");
-        return;
+    std::string name = std::to_string(crowd.enemies) + "_us";
+    return crowd.traps > 0 ? std::to_string(crowd.traps) + "traps+" + name : name;
+}
+
+// Each iteration plays one frame in each crowd, one after the other, each timed on its own.
+void run_update(benchmark::State &state, std::vector<Crowd> crowds)
+{
+    std::vector<std::unique_ptr<Level>> levels;
+    for (const Crowd &crowd : crowds) {
+        levels.push_back(std::make_unique<Level>());
+        levels.back()->load_level(crowd.path.c_str());
+        lay_traps(*levels.back(), crowd.traps);
+        if (static_cast<int>(levels.back()->enemies.size()) != crowd.enemies) {
+            state.SkipWithError("a level does not hold the expected enemies");
+            return;
+        }
     }
+    std::vector<double> seconds(crowds.size(), 0.0);
     int inputs[2] = {0, 0};
     for (auto _ : state) {
         ticks += TICKS_PER_FRAME;
-        if (level.update(inputs) != PLAY_ON) {
+        double total = 0.0;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const double start = thread_seconds();
+            const int status = levels[i]->update(inputs);
+            const double took = thread_seconds() - start;
+            seconds[i] += took;
+            total += took;
             // Only the clock may end this play: nobody meets anybody.
-            level.time_left = LEVEL_SECONDS;
+            if (status != PLAY_ON) {
+                levels[i]->time_left = LEVEL_SECONDS;
+            }
         }
+        state.SetIterationTime(total);
     }
-    if (!level.players[0].alive || static_cast<int>(level.enemies.size()) != crowd.enemies ||
-        static_cast<int>(level.bananas.size()) != crowd.traps) {
-        state.SkipWithError("an enemy, a trap or the player was used up during the run");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const Level &level = *levels[i];
+        if (!level.players[0].alive ||
+            static_cast<int>(level.enemies.size()) != crowds[i].enemies ||
+            static_cast<int>(level.bananas.size()) != crowds[i].traps) {
+            state.SkipWithError("an enemy, a trap or the player was used up during the run");
+            return;
+        }
+        state.counters[counter_name(crowds[i])] =
+            seconds[i] / static_cast<double>(state.iterations()) * 1e6;
     }
 }
 
-std::string name(int enemies, int traps)
-{
-    std::string text = "update/enemies:" + std::to_string(enemies);
-    return traps > 0 ? text + "/traps:" + std::to_string(traps) : text;
-}
+std::vector<Crowd> crowds;
 
 }  // namespace
 
 void register_update_benchmarks(const Setup &setup)
 {
-    std::vector<Crowd> crowds;
     for (int enemies : ENEMY_COUNTS) {
         crowds.push_back({setup.scratch + "/crowd" + std::to_string(enemies) + ".lvl", enemies, 0});
+        write_level(crowds.back().path, crowded_rows(enemies), "S1234");
     }
     crowds.push_back({crowds.back().path, TRAP_ENEMIES, TRAPS});
-    for (const Crowd &crowd : crowds) {
-        if (crowd.traps == 0) {
-            write_level(crowd.path, crowded_rows(crowd.enemies), "S1234");
-        }
-        benchmark::RegisterBenchmark(name(crowd.enemies, crowd.traps).c_str(), run_update, crowd)
-            ->Unit(benchmark::kMicrosecond);
-    }
+    benchmark::RegisterBenchmark("update", run_update, crowds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 
 bool summarise_updates()
 {
     bool met = true;
-    double previous = -1.0;
-    int previous_count = 0;
-    for (int enemies : ENEMY_COUNTS) {
-        const double time = seconds_per_iteration(name(enemies, 0));
-        if (time > 0) {
-            printf("update with %d enemies: %.1f us\n", enemies, time * 1e6);
+    const Crowd *previous = nullptr;
+    for (const Crowd &crowd : crowds) {
+        if (crowd.traps > 0) {
+            continue;
         }
-        if (previous_count > 0) {
-            met = report_ratio("update " + std::to_string(enemies) + "/" +
-                                   std::to_string(previous_count) + " enemies",
-                               time, previous, 2.2) &&
+        const double time = counter_median("update", counter_name(crowd));
+        if (time > 0) {
+            printf("update with %d enemies: %.1f us\n", crowd.enemies, time);
+        }
+        if (previous != nullptr) {
+            const double before = counter_median("update", counter_name(*previous));
+            met = report_ratio("update " + std::to_string(crowd.enemies) + "/" +
+                                   std::to_string(previous->enemies) + " enemies",
+                               time > 0 && before > 0 ? time / before : -1.0, 2.2) &&
                   met;
         }
-        previous = time;
-        previous_count = enemies;
+        previous = &crowd;
     }
 
-    const double without = seconds_per_iteration(name(TRAP_ENEMIES, 0));
-    const double with = seconds_per_iteration(name(TRAP_ENEMIES, TRAPS));
+    const Crowd &trapped = crowds.back();
+    const double without = counter_median("update", std::to_string(trapped.enemies) + "_us");
+    const double with = counter_median("update", counter_name(trapped));
     if (without > 0 && with > 0) {
         printf(
             "traps: %d traps beside %d enemies add %.1f us a frame (%.2f ns per trap per "
             "enemy), since every trap tests the enemies in order\n",
-            TRAPS, TRAP_ENEMIES, (with - without) * 1e6,
-            (with - without) * 1e9 / (static_cast<double>(TRAPS) * TRAP_ENEMIES));
+            trapped.traps, trapped.enemies, with - without,
+            (with - without) * 1e3 / (static_cast<double>(trapped.traps) * trapped.enemies));
     } else {
         printf("traps: not run\n");
     }
