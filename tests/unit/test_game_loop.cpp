@@ -2,8 +2,10 @@
 // chain of the four level files. Each test plays in a temporary directory with test media and
 // four tiny levels in which player 0 starts on the ground with the exit a few steps to the right.
 //
-// Keys are held by writing key[] directly, which holds while nothing calls poll_keyboard; the
-// key presses that make the loop sample go through simulate_keypress.
+// Keys are held by writing key[] directly, which holds while nothing calls poll_keyboard (that
+// would switch the keyboard to polling, and every poll would overwrite key[]). The program runs on
+// an X server of its own where no other window takes the focus, so no focus change releases
+// them either. The key presses that make the loop sample go through simulate_keypress.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
