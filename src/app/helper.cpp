@@ -67,6 +67,31 @@ void init_system()
     clear_keybuf();
 }
 
+void draw_menu(BITMAP *buffer, const menu_entry_t *entries, int count, int selected, int spacing)
+{
+    const int red = makecol(255, 0, 0);
+    const int green = makecol(0, 255, 0);
+    acquire_bitmap(buffer);
+    clear_bitmap(buffer);
+    for (int i = 0; i < count; ++i) {
+        textout_centre_ex(buffer, font, entries[i], SCREEN_W / 2, SCREEN_H / 2 + spacing * i,
+                          i == selected ? red : green, -1);
+    }
+    release_bitmap(buffer);
+    present(buffer);
+}
+
+int move_selection(int selection, int scancode, int count)
+{
+    if (scancode == KEY_UP && selection > 0) {
+        return selection - 1;
+    }
+    if (scancode == KEY_DOWN && selection < count - 1) {
+        return selection + 1;
+    }
+    return selection;
+}
+
 void take_screenshot()
 {
     PALETTE palette;

@@ -18,6 +18,17 @@ void ticker();
 // unless the back buffer is the screen itself.
 void present(BITMAP *buffer);
 
+// A menu's entries, each in a 20-character field.
+typedef char menu_entry_t[20];
+
+// Draws a menu into the back buffer and shows it: the entries centred on the middle of the
+// screen from its half-height down, spacing pixels apart, the selected one red, the others green.
+void draw_menu(BITMAP *buffer, const menu_entry_t *entries, int count, int selected, int spacing);
+
+// The selection after a key in a menu of count entries: Up and Down move it by one, stopping at
+// both ends; any other key leaves it.
+int move_selection(int selection, int scancode, int count);
+
 // Saves what the screen shows as "screenshot.tga" in the working directory.
 void take_screenshot();
 

@@ -63,24 +63,14 @@ void new_game(BITMAP *buffer, highscores_t *table, char *name)
 
 int main_loop(BITMAP *buffer)
 {
-    const int red = makecol(255, 0, 0);
-    const int green = makecol(0, 255, 0);
-    const char entries[ENTRY_COUNT][20] = {"New Game", "Options", "High Scores", "Exit"};
+    const menu_entry_t entries[ENTRY_COUNT] = {"New Game", "Options", "High Scores", "Exit"};
     highscores_t table[HIGHSCORE_COUNT];
     reset_highscores(table);
     char name[NAME_LENGTH] = {};
     int selection = ENTRY_NEW_GAME;
 
     for (;;) {
-        acquire_bitmap(buffer);
-        clear_bitmap(buffer);
-        for (int i = 0; i < ENTRY_COUNT; ++i) {
-            textout_centre_ex(buffer, font, entries[i], SCREEN_W / 2,
-                              SCREEN_H / 2 + ENTRY_SPACING * i, i == selection ? red : green, -1);
-        }
-        release_bitmap(buffer);
-        present(buffer);
-
+        draw_menu(buffer, entries, ENTRY_COUNT, selection, ENTRY_SPACING);
         const int scancode = readkey() >> 8;
         if (scancode == KEY_SPACE || scancode == KEY_ENTER) {
             switch (selection) {
@@ -98,16 +88,11 @@ int main_loop(BITMAP *buffer)
             case ENTRY_EXIT:
                 return 0;
             }
-        } else if (scancode == KEY_UP) {
-            if (selection > 0) {
-                --selection;
-            }
-        } else if (scancode == KEY_DOWN) {
-            if (selection < ENTRY_COUNT - 1) {
-                ++selection;
-            }
         } else if (scancode == KEY_X) {
             take_screenshot();
+        } else {
+            // Escape, like any key without a meaning here, does nothing.
+            selection = move_selection(selection, scancode, ENTRY_COUNT);
         }
         rest(0);
     }

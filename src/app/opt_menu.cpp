@@ -15,22 +15,12 @@ const int OPTION_SPACING = 10;
 
 int options_menu(BITMAP *buffer)
 {
-    const char options[OPTION_COUNT][20] = {"To be", "Not to be", "Return"};
-    const int red = makecol(255, 0, 0);
-    const int green = makecol(0, 255, 0);
+    const menu_entry_t options[OPTION_COUNT] = {"To be", "Not to be", "Return"};
     int selection = OPTION_TO_BE;
     int result = 0;
 
     for (;;) {
-        acquire_bitmap(buffer);
-        clear_bitmap(buffer);
-        for (int i = 0; i < OPTION_COUNT; ++i) {
-            textout_centre_ex(buffer, font, options[i], SCREEN_W / 2,
-                              SCREEN_H / 2 + OPTION_SPACING * i, i == selection ? red : green, -1);
-        }
-        release_bitmap(buffer);
-        present(buffer);
-
+        draw_menu(buffer, options, OPTION_COUNT, selection, OPTION_SPACING);
         const int scancode = readkey() >> 8;
         if (scancode == KEY_SPACE || scancode == KEY_ENTER) {
             // "Not to be" arms the reset; nothing in the same visit disarms it.
@@ -39,14 +29,9 @@ int options_menu(BITMAP *buffer)
             } else if (selection == OPTION_RETURN) {
                 return result;
             }
-        } else if (scancode == KEY_UP) {
-            if (selection > 0) {
-                --selection;
-            }
-        } else if (scancode == KEY_DOWN) {
-            if (selection < OPTION_COUNT - 1) {
-                ++selection;
-            }
+        } else {
+            // The options menu has no screenshot key, and Escape does nothing.
+            selection = move_selection(selection, scancode, OPTION_COUNT);
         }
         rest(0);
     }
