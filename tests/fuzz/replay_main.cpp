@@ -1,6 +1,6 @@
 // Runs the level fuzz target once over every file named on the command line, and over every file
-// in every directory named there: the seed corpus and the inputs that once found a fault stay
-// part of the ordinary test suite, with or without libFuzzer.
+// in every directory named there, so that the corpus is part of the ordinary test suite, with or
+// without libFuzzer.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

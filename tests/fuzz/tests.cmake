@@ -1,6 +1,7 @@
-# The level fuzz target. Its inputs are replayed by an ordinary test program in every build, so the
-# seed corpus and every input that once found a fault are checked by ctest (and by the sanitizer
-# build); with PEELRUN_FUZZ the same target is also linked with libFuzzer as fuzz_level.
+# The level fuzz target. An ordinary test program replays the files of corpus/ through it in every
+# build, so the seed corpus, and every input that the fuzzer finds a fault with once it is copied
+# there, are checked by ctest and by the sanitizer build. With PEELRUN_FUZZ the same target is
+# also linked with libFuzzer as fuzz_level (see tests/fuzz/run).
 set(FUZZ_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
 
 add_library(peelrun_fuzz_target OBJECT ${FUZZ_DIR}/fuzz_level.cpp
@@ -13,6 +14,8 @@ target_link_libraries(fuzz_replay PRIVATE peelrun_fuzz_target)
 add_test(NAME fuzz_replay
          COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-display --private $<TARGET_FILE:fuzz_replay>
                  ${FUZZ_DIR}/corpus)
+# Every input runs in well under a second; a loader that loops for ever should fail soon.
+set_tests_properties(fuzz_replay PROPERTIES TIMEOUT 120)
 
 if(PEELRUN_FUZZ)
     add_executable(fuzz_level)
