@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "actors/e_bounce.h"
+#include "actors/e_fish.h"
+#include "actors/e_plant.h"
+#include "actors/e_ufo.h"
 #include "app/helper.h"
 #include "world/level.h"
 
@@ -164,6 +168,23 @@ Rgb pixel(BITMAP *bitmap, int x, int y)
     const int c = getpixel(bitmap, x, y);
     const int depth = bitmap_color_depth(bitmap);
     return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
+}
+
+char kind_of(const Enemy &enemy)
+{
+    if (dynamic_cast<const Bouncer *>(&enemy)) {
+        return '1';
+    }
+    if (dynamic_cast<const Ufo *>(&enemy)) {
+        return '2';
+    }
+    if (dynamic_cast<const Plant *>(&enemy)) {
+        return '3';
+    }
+    if (dynamic_cast<const Fish *>(&enemy)) {
+        return '4';
+    }
+    return '?';
 }
 
 bool same(Rgb a, Rgb b)

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct BITMAP;
+class Enemy;
 class Level;
 
 namespace test {
@@ -38,6 +39,9 @@ std::vector<std::string> rows_at_bottom(const std::vector<std::string> &bottom_r
 // Writes media/ with tiles and sprites of single known colours (see colours below) and silent
 // samples, so that drawing tests can tell images apart by their pixels.
 void write_test_media(const std::string &dir = "media");
+
+// The level-file marker of an enemy's kind ('1' bouncer, '2' ufo, '3' plant, '4' fish), or '?'.
+char kind_of(const Enemy &enemy);
 
 // The colours of the test media, as makecol arguments.
 struct Rgb {

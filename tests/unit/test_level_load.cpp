@@ -35,23 +35,6 @@ std::string level_text(const Rows &rows)
     return text;
 }
 
-char kind_of(const Enemy &enemy)
-{
-    if (dynamic_cast<const Bouncer *>(&enemy)) {
-        return '1';
-    }
-    if (dynamic_cast<const Ufo *>(&enemy)) {
-        return '2';
-    }
-    if (dynamic_cast<const Plant *>(&enemy)) {
-        return '3';
-    }
-    if (dynamic_cast<const Fish *>(&enemy)) {
-        return '4';
-    }
-    return '?';
-}
-
 class LoadTest : public testing::Test {
 protected:
     void expect_rows(const Rows &expected) const
@@ -71,7 +54,7 @@ protected:
     {
         ASSERT_LT(i, level.enemies.size());
         const Enemy &enemy = *level.enemies[i];
-        EXPECT_EQ(kind_of(enemy), kind) << "enemy " << i;
+        EXPECT_EQ(test::kind_of(enemy), kind) << "enemy " << i;
         EXPECT_EQ(enemy.img, kind) << "enemy " << i;
         EXPECT_EQ(enemy.get_x(), x) << "enemy " << i;
         EXPECT_EQ(enemy.get_y(), y) << "enemy " << i;

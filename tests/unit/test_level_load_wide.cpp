@@ -18,23 +18,6 @@ namespace {
 
 const size_t WIDE = 200;
 
-char kind_of(const Enemy &enemy)
-{
-    if (dynamic_cast<const Bouncer *>(&enemy)) {
-        return '1';
-    }
-    if (dynamic_cast<const Ufo *>(&enemy)) {
-        return '2';
-    }
-    if (dynamic_cast<const Plant *>(&enemy)) {
-        return '3';
-    }
-    if (dynamic_cast<const Fish *>(&enemy)) {
-        return '4';
-    }
-    return '?';
-}
-
 int centre(size_t cell)
 {
     return static_cast<int>(cell) * 32 + 16;
@@ -94,15 +77,15 @@ TEST_P(WideLoadTest, EveryMarkerOfALongRowInScanOrder)
     }
     ASSERT_EQ(level.enemies.size(), enemies.size() + 2);
     for (size_t i = 0; i < enemies.size(); ++i) {
-        EXPECT_EQ(kind_of(*level.enemies[i]), enemies[i].first) << "enemy " << i;
+        EXPECT_EQ(test::kind_of(*level.enemies[i]), enemies[i].first) << "enemy " << i;
         EXPECT_EQ(level.enemies[i]->get_x(), enemies[i].second) << "enemy " << i;
         EXPECT_EQ(level.enemies[i]->get_y(), centre(5)) << "enemy " << i;
     }
     const Enemy &fish = *level.enemies[enemies.size()];
-    EXPECT_EQ(kind_of(fish), '4');
+    EXPECT_EQ(test::kind_of(fish), '4');
     EXPECT_EQ(fish.get_x(), centre(100));
     EXPECT_EQ(fish.get_y(), centre(9));
-    EXPECT_EQ(kind_of(*level.enemies[enemies.size() + 1]), '1');
+    EXPECT_EQ(test::kind_of(*level.enemies[enemies.size() + 1]), '1');
     EXPECT_EQ(level.enemies[enemies.size() + 1]->get_x(), centre(164));
 
     ASSERT_EQ(level.bananas.size(), bananas.size());
@@ -199,7 +182,7 @@ TEST_F(WideRowTest, EnemiesOfEachLoadAreDistinct)
             const size_t column = static_cast<size_t>(enemy->get_x() / 32);
             const size_t row = static_cast<size_t>(enemy->get_y() / 32);
             EXPECT_EQ(enemy->get_x(), centre(column));
-            EXPECT_EQ(kind_of(*enemy), "1234"[(row + column) % 4]) << path;
+            EXPECT_EQ(test::kind_of(*enemy), "1234"[(row + column) % 4]) << path;
         }
         EXPECT_EQ(distinct.size(), level.enemies.size()) << path;
         // Some die before the next load, as in play.
