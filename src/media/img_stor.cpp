@@ -37,6 +37,18 @@ T *entry(const std::vector<T *> &sequence, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < sequence.size() ? sequence[index] : nullptr;
 }
+
+// Destroys every entry from index 0 upward, skipping empty ones, and empties the sequence.
+template <typename T>
+void destroy_all(std::vector<T *> &sequence, void (*destroy)(T *))
+{
+    for (T *item : sequence) {
+        if (item != nullptr) {
+            destroy(item);
+        }
+    }
+    sequence.clear();
+}
 }  // namespace
 
 void ImageStore::draw_tile(int index, int x, int y, BITMAP *dest) const
@@ -62,32 +74,17 @@ void ImageStore::play_sound(int index) const
 
 void ImageStore::clear_sprites()
 {
-    for (RLE_SPRITE *sprite : sprites) {
-        if (sprite) {
-            destroy_rle_sprite(sprite);
-        }
-    }
-    sprites.clear();
+    destroy_all(sprites, destroy_rle_sprite);
 }
 
 void ImageStore::clear_tiles()
 {
-    for (BITMAP *tile : tiles) {
-        if (tile) {
-            destroy_bitmap(tile);
-        }
-    }
-    tiles.clear();
+    destroy_all(tiles, destroy_bitmap);
 }
 
 void ImageStore::clear_sounds()
 {
-    for (SAMPLE *sample : sounds) {
-        if (sample) {
-            destroy_sample(sample);
-        }
-    }
-    sounds.clear();
+    destroy_all(sounds, destroy_sample);
 }
 
 void ImageStore::clear_all()
