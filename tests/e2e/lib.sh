@@ -187,6 +187,15 @@ stop_game() {
     GAME_PID=""
 }
 
+# Chooses "Exit" in the main menu, with "New Game" highlighted, and checks that the game ends with
+# status 0. A script that started the game itself sets GAME_PID first.
+expect_exit_from_menu() {
+    press Down Down Down Return
+    wait_game_exit 10 || fail "the game still runs after Exit was chosen"
+    [ "$GAME_STATUS" -eq 0 ] || fail "after Exit the status is $GAME_STATUS, expected 0"
+    ok "Exit ends the game with status 0"
+}
+
 # ---------------------------------------------------------------- keys (xdotool key names)
 
 # press KEY...: one press and release of each key, in order.

@@ -69,6 +69,7 @@ done
 export PEELRUN work
 "$PEELRUN_SOURCE/scripts/with-display" --private --size 640x480x24 bash -c '
 set -u
+source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$work"
 "$PEELRUN" >game.out 2>game.err &
@@ -121,15 +122,6 @@ shoot x back.tga
 cmp -s menu.tga back.tga || fail "after Escape the screen is not the menu of before"
 echo "ok: Escape ends the game and the menu comes back"
 
-xdotool key Down Down Down Return
-for _ in $(seq 1 100); do
-    kill -0 $game 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $game 2>/dev/null && fail "the game still runs after Exit was chosen"
-wait $game
-status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "after Exit the status is $status, expected 0; stderr: $(tail -20 game.err)"
-echo "ok: Exit ends the game with status 0"
+GAME_PID=$game
+expect_exit_from_menu
 '

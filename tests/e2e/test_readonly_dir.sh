@@ -59,6 +59,7 @@ play() {
     export who dir unblock runner logs PEELRUN
     "$PEELRUN_SOURCE/scripts/with-display" --private --size 640x480x24 bash -c '
 set -u
+source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
 fail() { echo "FAIL ($who): $*" >&2; exit 1; }
 listing() { (cd "$1" && find . -printf "%p %y %s %m %T@\n" | sort); }
 # During play the game reads the key-state array, not the keyboard buffer: a key pressed and
@@ -107,17 +108,8 @@ done
 [ -f screenshot.tga ] || fail "no screenshot.tga after X once the file can be written"
 echo "ok ($who): once the file can be written, X saves it"
 
-xdotool key Down Down Down Return
-for _ in $(seq 1 100); do
-    kill -0 $game 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $game 2>/dev/null && fail "the game still runs after Exit was chosen"
-wait $game
-status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "after Exit the status is $status, expected 0; stderr: $(tail -20 "$logs/$who.err")"
-echo "ok ($who): Exit ends the game with status 0"
+GAME_PID=$game
+expect_exit_from_menu
 '
 }
 

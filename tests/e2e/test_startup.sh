@@ -25,6 +25,7 @@ echo "ok: no display, status 1 and the message without a line end"
 export PEELRUN work
 "$PEELRUN_SOURCE/scripts/with-display" --private --size 640x480x24 bash -c '
 set -u
+source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$work"
 "$PEELRUN" >game.out 2>game.err &
@@ -47,15 +48,6 @@ height=$((h0 + 256 * h1))
 [ "$width" -eq 640 ] && [ "$height" -eq 480 ] || fail "screenshot is $width x $height, expected 640 x 480"
 echo "ok: screenshot.tga is 640 x 480"
 
-xdotool key Down Down Down Return
-for _ in $(seq 1 50); do
-    kill -0 $game 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $game 2>/dev/null && fail "the game still runs after Exit was chosen"
-wait $game
-status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "after Exit the status is $status, expected 0"
-echo "ok: Exit ends the game with status 0"
+GAME_PID=$game
+expect_exit_from_menu
 '
