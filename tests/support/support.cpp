@@ -192,6 +192,19 @@ bool same(Rgb a, Rgb b)
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+int differing_pixels(BITMAP *a, BITMAP *b)
+{
+    int count = 0;
+    for (int y = 0; y < SCREEN_H; ++y) {
+        for (int x = 0; x < SCREEN_W; ++x) {
+            if (!same(pixel(a, x, y), pixel(b, x, y))) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>> &inputs)
 {
     std::vector<int> statuses;

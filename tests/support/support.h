@@ -56,6 +56,8 @@ const int TEST_SPRITE_H = 20;
 // The pixel at (x, y) of a bitmap as red, green and blue.
 Rgb pixel(BITMAP *bitmap, int x, int y);
 bool same(Rgb a, Rgb b);
+// How many pixels of the screen-sized area at the top left differ between two bitmaps.
+int differing_pixels(BITMAP *a, BITMAP *b);
 
 // Runs Level::update frame by frame the way the game loop paces frames: before each frame ticks
 // is advanced by 11. Each element of inputs is the pair of input words for one frame. Stops early

@@ -119,19 +119,6 @@ BITMAP *expected_menu(int highlighted)
     return expected;
 }
 
-int differing_pixels(BITMAP *a, BITMAP *b)
-{
-    int count = 0;
-    for (int y = 0; y < SCREEN_H; ++y) {
-        for (int x = 0; x < SCREEN_W; ++x) {
-            if (!test::same(test::pixel(a, x, y), test::pixel(b, x, y))) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
-
 TEST(OptionsMenuDrawing, EntriesCentredTenPixelsApartHighlightedRed)
 {
     clear_keybuf();
@@ -147,8 +134,8 @@ TEST(OptionsMenuDrawing, EntriesCentredTenPixelsApartHighlightedRed)
 
     // The last drawing before "Return" was chosen shows "Return" highlighted.
     BITMAP *expected = expected_menu(2);
-    EXPECT_EQ(differing_pixels(buffer, expected), 0);
-    EXPECT_EQ(differing_pixels(screen, expected), 0) << "the drawing is copied to the screen";
+    EXPECT_EQ(test::differing_pixels(buffer, expected), 0);
+    EXPECT_EQ(test::differing_pixels(screen, expected), 0) << "the drawing is copied to the screen";
     destroy_bitmap(expected);
     destroy_bitmap(buffer);
 }
@@ -166,7 +153,7 @@ TEST(OptionsMenuDrawing, DrawsStraightOntoTheScreenWhenItIsTheBuffer)
     ASSERT_FALSE(rescued);
 
     BITMAP *expected = expected_menu(2);
-    EXPECT_EQ(differing_pixels(screen, expected), 0);
+    EXPECT_EQ(test::differing_pixels(screen, expected), 0);
     destroy_bitmap(expected);
 }
 

@@ -156,19 +156,6 @@ void draw_known_picture(BITMAP *bitmap)
     rectfill(bitmap, 290, 230, 350, 250, makecol(200, 100, 0));
 }
 
-int differing_pixels(BITMAP *a, BITMAP *b)
-{
-    int count = 0;
-    for (int y = 0; y < SCREEN_H; ++y) {
-        for (int x = 0; x < SCREEN_W; ++x) {
-            if (!test::same(test::pixel(a, x, y), test::pixel(b, x, y))) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
-
 // The picture with the name in white centred on (320, 240).
 BITMAP *expected_prompt(const char *name)
 {
@@ -189,8 +176,8 @@ TEST(TextInputDrawing, NameInWhiteCentredOverTheScreenAsItWas)
         text_input(buffer, text, 5);
     }
     BITMAP *expected = expected_prompt("Ab");
-    EXPECT_EQ(differing_pixels(buffer, expected), 0);
-    EXPECT_EQ(differing_pixels(screen, expected), 0) << "the buffer is copied to the screen";
+    EXPECT_EQ(test::differing_pixels(buffer, expected), 0);
+    EXPECT_EQ(test::differing_pixels(screen, expected), 0) << "the buffer is copied to the screen";
     destroy_bitmap(expected);
     destroy_bitmap(buffer);
 }
@@ -205,7 +192,7 @@ TEST(TextInputDrawing, TakenBackLetterDisappears)
         text_input(buffer, text, 5);
     }
     BITMAP *expected = expected_prompt("MW");
-    EXPECT_EQ(differing_pixels(buffer, expected), 0);
+    EXPECT_EQ(test::differing_pixels(buffer, expected), 0);
     destroy_bitmap(expected);
     destroy_bitmap(buffer);
 }
@@ -286,7 +273,7 @@ TEST(TextInputDrawing, DrawsStraightOntoTheScreenWhenItIsTheBuffer)
         text_input(screen, text, 5);
     }
     BITMAP *expected = expected_prompt("zQx");
-    EXPECT_EQ(differing_pixels(screen, expected), 0);
+    EXPECT_EQ(test::differing_pixels(screen, expected), 0);
     destroy_bitmap(expected);
 }
 
