@@ -1,6 +1,6 @@
 #include "actors/player.h"
 
-#include "app/helper.h"
+#include "world/ticks.h"
 #include "world/mov_help.h"
 
 namespace {

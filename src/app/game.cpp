@@ -15,9 +15,6 @@ const char LEVEL_FILES[LEVEL_COUNT][20] = {
     "media/congrats.lvl",
 };
 
-// A frame runs when more than this many ticks have passed since the previous one began.
-const int FRAME_TICKS = 10;
-
 struct Binding {
     int scancode;
     int player;
@@ -59,7 +56,7 @@ bool GameSession::pass()
     if (keypressed()) {
         sample_keys();
     }
-    if (last_frame_tick_ + FRAME_TICKS < ticks) {
+    if (last_frame_tick_ + FRAME_SPACING < ticks) {
         run_frame();
     }
     rest(0);

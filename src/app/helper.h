@@ -1,10 +1,9 @@
 #ifndef APP_HELPER_H
 #define APP_HELPER_H
 
-struct BITMAP;
+#include "world/ticks.h"
 
-// Ticks of 10 ms since start-up. Only the timer callback writes it; it is never reset.
-extern volatile int ticks;
+struct BITMAP;
 
 // Starts Allegro: timer, 640 x 480 x 24 graphics, keyboard without auto-repeat, the tick
 // callback and sound. A failure is reported and ends the process with status 1; a missing

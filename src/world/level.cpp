@@ -13,7 +13,7 @@
 #include "actors/e_fish.h"
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
-#include "app/helper.h"
+#include "world/ticks.h"
 
 namespace {
 

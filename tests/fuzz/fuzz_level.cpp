@@ -29,8 +29,6 @@ const int FRAMES = 50;
 // Drawing costs more than all the rest of a run; every tenth frame, and every frame that ends a
 // level or the game, is enough to follow the view as things move.
 const int DRAW_EVERY = 10;
-// Ticks between two frames, as the game loop paces them.
-const int FRAME_TICKS = 11;
 const unsigned char SEPARATOR = 0xFF;
 const char *LEVEL_PATH = "media/fuzz.lvl";
 const char *COMPANION_PATH = "media/fuzz.inf";

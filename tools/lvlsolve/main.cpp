@@ -47,9 +47,6 @@
 
 namespace {
 
-// The game loop runs a frame when more than 10 ticks have passed: 11 ticks a frame.
-const int FRAME_TICKS = 11;
-
 int usage()
 {
     fprintf(stderr,
