@@ -9,10 +9,7 @@
 #include <climits>
 #include <fstream>
 
-#include "actors/e_bounce.h"
-#include "actors/e_fish.h"
-#include "actors/e_plant.h"
-#include "actors/e_ufo.h"
+#include "actors/enemy_kinds.h"
 #include "world/ticks.h"
 
 namespace {
@@ -56,28 +53,7 @@ const ImageFile SPRITE_FILES[] = {
     {IMG_PLAYER, "media/player.tga"},
     {IMG_BANANA, "media/banana.tga"},
     {IMG_THROWN_BANANA, "media/ban_grnd.tga"},
-    {'1', "media/bouncer.tga"},
-    {'2', "media/ufo.tga"},
-    {'3', "media/plant.tga"},
-    {'4', "media/fish.tga"},
 };
-
-// The one place where a marker of a level file becomes an enemy; null for any other character.
-std::unique_ptr<Enemy> make_enemy(char marker)
-{
-    switch (marker) {
-    case '1':
-        return std::make_unique<Bouncer>();
-    case '2':
-        return std::make_unique<Ufo>();
-    case '3':
-        return std::make_unique<Plant>();
-    case '4':
-        return std::make_unique<Fish>();
-    default:
-        return nullptr;
-    }
-}
 
 // Sprite codes have entries in tile_image too, but those index the sprites: a marker that the
 // companion file does not list stays in its row and has no tile to draw.
@@ -210,6 +186,10 @@ void Level::load_media()
     for (const ImageFile &file : SPRITE_FILES) {
         tile_image[static_cast<unsigned char>(file.code)] = store.get_sprite(file.path);
     }
+    for (size_t k = 0; k < ENEMY_KIND_COUNT; ++k) {
+        const EnemyKind &kind = ENEMY_KINDS[k];
+        tile_image[static_cast<unsigned char>(kind.marker)] = store.get_sprite(kind.sprite_file);
+    }
 }
 
 // ---------------------------------------------------------------- neighbourhood
@@ -284,7 +264,8 @@ void Level::place_markers(const std::string &marker_set)
         while (p < row.size()) {
             const char marker = row[p];
             place_marker(marker, cell_centre(p), cell_centre(k));
-            const char left_behind = marker == '4' ? TILE_WATER_TOP : TILE_AIR;
+            const EnemyKind *kind = find_enemy_kind(marker);
+            const char left_behind = kind ? kind->left_behind : TILE_AIR;
             row[p] = left_behind;
             p = markers.find(row, markers.contains(left_behind) ? p : p + 1);
         }
@@ -293,7 +274,8 @@ void Level::place_markers(const std::string &marker_set)
 
 void Level::place_marker(char marker, int x, int y)
 {
-    if (std::unique_ptr<Enemy> enemy = make_enemy(marker)) {
+    if (const EnemyKind *kind = find_enemy_kind(marker)) {
+        std::unique_ptr<Enemy> enemy = kind->make();
         enemy->set_position(x, y);
         enemies.push_back(std::move(enemy));
     } else if (marker == IMG_BANANA) {

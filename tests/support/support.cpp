@@ -170,23 +170,6 @@ Rgb pixel(BITMAP *bitmap, int x, int y)
     return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
 }
 
-char kind_of(const Enemy &enemy)
-{
-    if (dynamic_cast<const Bouncer *>(&enemy)) {
-        return '1';
-    }
-    if (dynamic_cast<const Ufo *>(&enemy)) {
-        return '2';
-    }
-    if (dynamic_cast<const Plant *>(&enemy)) {
-        return '3';
-    }
-    if (dynamic_cast<const Fish *>(&enemy)) {
-        return '4';
-    }
-    return '?';
-}
-
 bool same(Rgb a, Rgb b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;

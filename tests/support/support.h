@@ -40,8 +40,6 @@ std::vector<std::string> rows_at_bottom(const std::vector<std::string> &bottom_r
 // samples, so that drawing tests can tell images apart by their pixels.
 void write_test_media(const std::string &dir = "media");
 
-// The level-file marker of an enemy's kind ('1' bouncer, '2' ufo, '3' plant, '4' fish), or '?'.
-char kind_of(const Enemy &enemy);
 
 // The colours of the test media, as makecol arguments.
 struct Rgb {

@@ -8,6 +8,7 @@
 #include "actors/e_fish.h"
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
+#include "actors/enemy_kinds.h"
 #include "app/helper.h"
 #include "tests/support/support.h"
 #include "world/level.h"
@@ -54,7 +55,7 @@ protected:
     {
         ASSERT_LT(i, level.enemies.size());
         const Enemy &enemy = *level.enemies[i];
-        EXPECT_EQ(test::kind_of(enemy), kind) << "enemy " << i;
+        EXPECT_EQ(kind_of(enemy).marker, kind) << "enemy " << i;
         EXPECT_EQ(enemy.img, kind) << "enemy " << i;
         EXPECT_EQ(enemy.get_x(), x) << "enemy " << i;
         EXPECT_EQ(enemy.get_y(), y) << "enemy " << i;

@@ -11,6 +11,7 @@
 #include "actors/e_fish.h"
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
+#include "actors/enemy_kinds.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 
@@ -77,15 +78,15 @@ TEST_P(WideLoadTest, EveryMarkerOfALongRowInScanOrder)
     }
     ASSERT_EQ(level.enemies.size(), enemies.size() + 2);
     for (size_t i = 0; i < enemies.size(); ++i) {
-        EXPECT_EQ(test::kind_of(*level.enemies[i]), enemies[i].first) << "enemy " << i;
+        EXPECT_EQ(kind_of(*level.enemies[i]).marker, enemies[i].first) << "enemy " << i;
         EXPECT_EQ(level.enemies[i]->get_x(), enemies[i].second) << "enemy " << i;
         EXPECT_EQ(level.enemies[i]->get_y(), centre(5)) << "enemy " << i;
     }
     const Enemy &fish = *level.enemies[enemies.size()];
-    EXPECT_EQ(test::kind_of(fish), '4');
+    EXPECT_EQ(kind_of(fish).marker, '4');
     EXPECT_EQ(fish.get_x(), centre(100));
     EXPECT_EQ(fish.get_y(), centre(9));
-    EXPECT_EQ(test::kind_of(*level.enemies[enemies.size() + 1]), '1');
+    EXPECT_EQ(kind_of(*level.enemies[enemies.size() + 1]).marker, '1');
     EXPECT_EQ(level.enemies[enemies.size() + 1]->get_x(), centre(164));
 
     ASSERT_EQ(level.bananas.size(), bananas.size());
@@ -182,7 +183,7 @@ TEST_F(WideRowTest, EnemiesOfEachLoadAreDistinct)
             const size_t column = static_cast<size_t>(enemy->get_x() / 32);
             const size_t row = static_cast<size_t>(enemy->get_y() / 32);
             EXPECT_EQ(enemy->get_x(), centre(column));
-            EXPECT_EQ(test::kind_of(*enemy), "1234"[(row + column) % 4]) << path;
+            EXPECT_EQ(kind_of(*enemy).marker, "1234"[(row + column) % 4]) << path;
         }
         EXPECT_EQ(distinct.size(), level.enemies.size()) << path;
         // Some die before the next load, as in play.

@@ -13,8 +13,8 @@
 #include "app/game.h"
 #include "app/helper.h"
 #include "tests/support/support.h"
-#include "tools/lvlsolve/recording.h"
 #include "world/level.h"
+#include "world/recording.h"
 
 namespace {
 

@@ -41,9 +41,9 @@
 #include <vector>
 
 #include "app/helper.h"
-#include "recording.h"
 #include "snapshot.h"
 #include "world/level.h"
+#include "world/recording.h"
 
 namespace {
 

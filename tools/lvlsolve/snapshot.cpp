@@ -1,22 +1,10 @@
 #include "snapshot.h"
 
-#include "actors/e_bounce.h"
-#include "actors/e_fish.h"
-#include "actors/e_plant.h"
-#include "actors/e_ufo.h"
-#include "app/helper.h"
+#include "actors/enemy_kinds.h"
+#include "world/ticks.h"
 #include "world/level.h"
 
 namespace {
-
-template <typename Kind>
-std::unique_ptr<Enemy> copy_as(const Enemy &enemy)
-{
-    if (const Kind *kind = dynamic_cast<const Kind *>(&enemy)) {
-        return std::make_unique<Kind>(*kind);
-    }
-    return nullptr;
-}
 
 void copy_enemies(const std::vector<std::unique_ptr<Enemy>> &from,
                   std::vector<std::unique_ptr<Enemy>> &to)
@@ -24,7 +12,7 @@ void copy_enemies(const std::vector<std::unique_ptr<Enemy>> &from,
     to.clear();
     to.reserve(from.size());
     for (const std::unique_ptr<Enemy> &enemy : from) {
-        to.push_back(clone_enemy(*enemy));
+        to.push_back(copy_enemy(*enemy));
     }
 }
 
@@ -38,21 +26,6 @@ struct Fingerprint {
 };
 
 }  // namespace
-
-std::unique_ptr<Enemy> clone_enemy(const Enemy &enemy)
-{
-    std::unique_ptr<Enemy> copy = copy_as<Bouncer>(enemy);
-    if (!copy) {
-        copy = copy_as<Ufo>(enemy);
-    }
-    if (!copy) {
-        copy = copy_as<Plant>(enemy);
-    }
-    if (!copy) {
-        copy = copy_as<Fish>(enemy);
-    }
-    return copy;
-}
 
 Snapshot::Snapshot(const Snapshot &other)
     : bananas(other.bananas),

@@ -38,7 +38,4 @@ public:
     int tick = 0;  // the value of ticks
 };
 
-// A copy of an enemy of any of the four kinds.
-std::unique_ptr<Enemy> clone_enemy(const Enemy &enemy);
-
 #endif

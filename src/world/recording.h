@@ -1,12 +1,13 @@
-#ifndef TOOLS_LVLSOLVE_RECORDING_H
-#define TOOLS_LVLSOLVE_RECORDING_H
+#ifndef WORLD_RECORDING_H
+#define WORLD_RECORDING_H
 
 // Input recordings: the keys both players hold, frame by frame, written as stretches of frames.
 // One stretch a line, "<frames> <keys>": L R J F are player 0's left, right, jump and fire,
 // l r j f player 1's, '-' is no key at all. A '#' starts a comment that runs to the end of the
 // line; blank lines are skipped. tests/recordings/README.md describes the format for players.
 //
-// Header-only so that the replay tests read recordings with the very code that writes them.
+// In the library, so that the replay tests read recordings with the code the tools write them
+// with.
 
 #include <cctype>
 #include <fstream>
