@@ -40,7 +40,6 @@ std::vector<std::string> rows_at_bottom(const std::vector<std::string> &bottom_r
 // samples, so that drawing tests can tell images apart by their pixels.
 void write_test_media(const std::string &dir = "media");
 
-
 // The colours of the test media, as makecol arguments.
 struct Rgb {
     int r, g, b;
