@@ -74,6 +74,9 @@ public:
             report(path_ + ": the level has " + std::to_string(rows.size()) +
                    " rows; a level has " + std::to_string(MAP_ROWS));
         }
+        for (const std::string &row : rows) {
+            lengths_.push_back(row.size());
+        }
         check_companion(companion);
         check_map(rows, rows.size());
         return problems_;
@@ -113,16 +116,16 @@ private:
             return false;
         }
         std::vector<char> buffer(READ_BUFFER);
-        std::ifstream file;
-        file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        file.open(path_, std::ios::binary);
-        if (!file) {
+        std::filebuf file;
+        file.pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (file.open(path_, std::ios::in | std::ios::binary) == nullptr) {
             return false;
         }
         while (rows.size() < static_cast<size_t>(MAP_ROWS)) {
             rows.emplace_back();
-            std::getline(file, rows.back(), '|');
-            if (file.eof()) {
+            bool ended = false;
+            lengths_.push_back(read_row(file, rows.back(), ended));
+            if (!ended) {
                 report_at(rows.size() - 1, rows.back().size(),
                           "the file ends after " + std::to_string(complete) +
                               " rows ended by '|'; a level has " + std::to_string(MAP_ROWS),
@@ -135,18 +138,34 @@ private:
         return true;
     }
 
+    // Reads the cells up to the next '|' and returns how many there are, but keeps only those the
+    // loader keeps, so that a file of one endless row is never held whole.
+    static size_t read_row(std::streambuf &file, std::string &row, bool &ended)
+    {
+        size_t length = 0;
+        for (int c = file.sbumpc(); c != EOF; c = file.sbumpc()) {
+            if (c == '|') {
+                ended = true;
+                return length;
+            }
+            if (length < MAX_ROW_CELLS) {
+                row += static_cast<char>(c);
+            }
+            ++length;
+        }
+        return length;
+    }
+
     // Whatever follows the fifteenth '|' is never read; only a final line break belongs there.
-    void check_tail(std::ifstream &file, const std::string &last_row)
+    void check_tail(std::streambuf &file, const std::string &last_row)
     {
         std::string start;
         bool more_rows = false;
-        char piece[4096];
-        while (file.read(piece, sizeof piece) || file.gcount() > 0) {
-            const std::string text(piece, static_cast<size_t>(file.gcount()));
+        for (int c = file.sbumpc(); c != EOF; c = file.sbumpc()) {
             if (start.size() < 3) {
-                start += text.substr(0, 3 - start.size());
+                start += static_cast<char>(c);
             }
-            more_rows = more_rows || text.find('|') != std::string::npos;
+            more_rows = more_rows || c == '|';
         }
         if (!start.empty() && start != "\n" && start != "\r\n") {
             report_at(MAP_ROWS - 1, last_row.size() + 1,
@@ -216,17 +235,17 @@ private:
 
     void check_map(const std::vector<std::string> &rows, size_t complete)
     {
-        check_lengths(rows);
+        check_lengths();
         check_cells(rows);
         check_widths(rows, complete);
     }
 
-    void check_lengths(const std::vector<std::string> &rows)
+    void check_lengths()
     {
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].size() > MAX_ROW_CELLS) {
+        for (size_t r = 0; r < lengths_.size(); ++r) {
+            if (lengths_[r] > MAX_ROW_CELLS) {
                 report_at(r, MAX_ROW_CELLS,
-                          "the row is " + std::to_string(rows[r].size()) +
+                          "the row is " + std::to_string(lengths_[r]) +
                               " cells long; the loader keeps " + std::to_string(MAX_ROW_CELLS) +
                               " and drops the rest",
                           true);
@@ -308,6 +327,7 @@ private:
     std::string path_;
     std::string companion_;
     bool companion_read_ = false;
+    std::vector<size_t> lengths_;  // of the rows, before the loader's cut
     bool listed_[256] = {};
     std::vector<Problem> problems_;
 };
