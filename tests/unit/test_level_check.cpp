@@ -236,6 +236,18 @@ TEST(LevelCheckFile, CellsPastTheLoadersLimitAreReportedAsDropped)
     EXPECT_EQ(level.rows[3].size(), limit);
 }
 
+// A level of junk is not listed cell by cell: the first thousand problems, then how many more.
+TEST(LevelCheckJunk, ListsAThousandProblemsAndCountsTheRest)
+{
+    std::vector<std::string> rows = level_rows({"ASAAAE", "TTTTTT"});
+    rows[0] = std::string(2500, 'Q');
+    const std::vector<Problem> problems = level_check::check("t.lvl", rows, listing("S"));
+    ASSERT_EQ(problems.size(), 1001u);
+    EXPECT_EQ(problems[999].text, "t.lvl:1:1000: 'Q' has no tile image and would stay in the map");
+    // 1500 cells more, and the first row's width.
+    EXPECT_EQ(problems[1000].text, "t.lvl: 1501 more problems are not listed");
+}
+
 TEST(LevelCheckCompanion, IsNamedByThePathsLastThreeCharacters)
 {
     EXPECT_EQ(level_check::companion_path("media/grass01.lvl"), "media/grass01.inf");
