@@ -474,11 +474,12 @@ bool finished(const Level &level, int status, bool both)
 
 namespace {
 
-// Plays frames from the level as it is until one does not play on; that frame's status.
-int play_until_end(Level &level, const std::vector<recording::Frame> &frames, size_t from)
+// Plays frames [from, to) from the level as it is, but none after one that does not play on;
+// the status of the last frame played.
+int play_range(Level &level, const std::vector<recording::Frame> &frames, size_t from, size_t to)
 {
     int status = PLAY_ON;
-    for (size_t i = from; i < frames.size() && status == PLAY_ON; ++i) {
+    for (size_t i = from; i < to && status == PLAY_ON; ++i) {
         status = play_frame(level, frames[i]);
     }
     return status;
@@ -505,20 +506,25 @@ Slack slack(Level &level, const std::vector<recording::Stretch> &stretches, int 
     // run branches off.
     Snapshot before_line = start;
     size_t line_start = 0;
+    int unpaused = PLAY_ON;
+    bool unpaused_finished = false;
     for (const recording::Stretch &stretch : stretches) {
+        if (unpaused != PLAY_ON) {
+            // The run ended before this line: a pause here comes too late to change it.
+            count.finished += unpaused_finished ? 1 : 0;
+            continue;
+        }
         before_line.restore(level);
-        int status = play_until_end(level, no_keys, 0);
+        int status = play_range(level, no_keys, 0, no_keys.size());
         if (status == PLAY_ON) {
-            status = play_until_end(level, frames, line_start);
+            status = play_range(level, frames, line_start, frames.size());
         }
-        if (finished(level, status, false)) {
-            ++count.finished;
-        }
+        count.finished += finished(level, status, false) ? 1 : 0;
+
         before_line.restore(level);
         const size_t line_end = line_start + static_cast<size_t>(stretch.frames);
-        for (size_t i = line_start; i < line_end; ++i) {
-            play_frame(level, frames[i]);
-        }
+        unpaused = play_range(level, frames, line_start, line_end);
+        unpaused_finished = finished(level, unpaused, false);
         before_line = Snapshot::take(level);
         line_start = line_end;
     }

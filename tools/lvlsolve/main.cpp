@@ -393,9 +393,9 @@ int solve(SolveArgs &args)
     if (!result.found) {
         fprintf(stderr, "lvlsolve: %s; the best try so far follows\n", result.message.c_str());
     }
-    fprintf(stderr, "found: %zu frames (%zu searched), score %u, %.2f s left\n",
-            result.frames.size(), result.frames.size() - prefix_frames, result.score,
-            result.time_left);
+    fprintf(stderr, "%s: %zu frames (%zu searched), score %u, %.2f s left\n",
+            result.found ? "found" : "best try", result.frames.size(),
+            result.frames.size() - prefix_frames, result.score, result.time_left);
     printf("%s", recording::format(result.frames).c_str());
     return result.found ? 0 : 1;
 }
