@@ -17,52 +17,22 @@ namespace {
 const unsigned PICKUP_POINTS = 100;
 const unsigned KILL_POINTS = 500;
 const unsigned DEATH_PENALTY = 1000;
-// Ticks that must pass after a throw before the next one (strictly more).
-const int THROW_SPACING = 50;
 // Positions are ints: a cell further right than this has a centre that an int cannot hold, so
 // nothing could ever stand in it or see it, and a row keeps no more cells than this.
 const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
 // Bytes of a level file read at a time.
 const size_t LEVEL_READ_BUFFER = 1 << 16;
 
-struct SoundFile {
-    int code;
-    const char *path;
-};
-
-const SoundFile SOUND_FILES[] = {
-    {SND_BANANA, "media/banana.wav"}, {SND_SPLASH, "media/splash.wav"},
-    {SND_DEATH, "media/death.wav"},   {SND_PICKUP, "media/banana_p.wav"},
-    {SND_JUMP, "media/jump.wav"},     {SND_HIGHSCORE, "media/h_score.wav"},
-};
-
-struct ImageFile {
-    char code;
-    const char *path;
-};
-
-// "media/air.tga" is loaded twice on purpose: the start marker has an image entry of its own.
-const ImageFile TILE_FILES[] = {
-    {TILE_GROUND, "media/ground.tga"},     {TILE_GROUND_TOP, "media/grnd_top.tga"},
-    {TILE_AIR, "media/air.tga"},           {TILE_WATER, "media/water.tga"},
-    {TILE_WATER_TOP, "media/wtr_top.tga"}, {TILE_START, "media/air.tga"},
-    {TILE_EXIT, "media/end.tga"},          {TILE_REVIVE, "media/vorlain.tga"},
-};
-
-const ImageFile SPRITE_FILES[] = {
-    {IMG_PLAYER, "media/player.tga"},
-    {IMG_BANANA, "media/banana.tga"},
-    {IMG_THROWN_BANANA, "media/ban_grnd.tga"},
-};
-
 // Sprite codes have entries in tile_image too, but those index the sprites: a marker that the
 // companion file does not list stays in its row and has no tile to draw.
 bool has_tile(char code)
 {
-    static const std::array<bool, 256> tile_codes = [] {
-        std::array<bool, 256> codes{};
-        for (const ImageFile &file : TILE_FILES) {
-            codes[static_cast<unsigned char>(file.code)] = true;
+    static const std::array<bool, IMAGE_CODE_COUNT> tile_codes = [] {
+        std::array<bool, IMAGE_CODE_COUNT> codes{};
+        for (const MediaFile &file : MEDIA_TABLE) {
+            if (file.kind == MediaKind::TILE) {
+                codes[file.code] = true;
+            }
         }
         return codes;
     }();
@@ -174,21 +144,21 @@ Level::~Level()
     enemies.clear();
 }
 
-// Sounds, then tiles, then sprites, in this order: the indices the tables record depend on it.
+// The table's order is the load order: the indices the store hands out depend on it.
 void Level::load_media()
 {
-    for (const SoundFile &file : SOUND_FILES) {
-        sound_id[file.code] = store.get_sound(file.path);
-    }
-    for (const ImageFile &file : TILE_FILES) {
-        tile_image[static_cast<unsigned char>(file.code)] = store.get_tile(file.path);
-    }
-    for (const ImageFile &file : SPRITE_FILES) {
-        tile_image[static_cast<unsigned char>(file.code)] = store.get_sprite(file.path);
-    }
-    for (size_t k = 0; k < ENEMY_KIND_COUNT; ++k) {
-        const EnemyKind &kind = ENEMY_KINDS[k];
-        tile_image[static_cast<unsigned char>(kind.marker)] = store.get_sprite(kind.sprite_file);
+    for (const MediaFile &file : MEDIA_TABLE) {
+        switch (file.kind) {
+        case MediaKind::SOUND:
+            sound_id[file.code] = store.get_sound(file.path);
+            break;
+        case MediaKind::TILE:
+            tile_image[file.code] = store.get_tile(file.path);
+            break;
+        case MediaKind::SPRITE:
+            tile_image[file.code] = store.get_sprite(file.path);
+            break;
+        }
     }
 }
 
@@ -306,7 +276,10 @@ void Level::play(int sound_code) const
     if (sound_listener) {
         sound_listener(sound_code);
     }
-    store.play_sound(sound_id[sound_code]);
+    // A code without a sound in the media table plays nothing.
+    if (sound_code > 0 && sound_code <= SND_COUNT) {
+        store.play_sound(sound_id[sound_code]);
+    }
 }
 
 // A pass that removes the element it looks at goes on with the one that moved into its place.
