@@ -155,23 +155,22 @@ void Level::place_markers(const std::string &marker_set)
         std::string &row = rows[k];
         size_t p = markers.find(row, 0);
         while (p < row.size()) {
-            const char marker = row[p];
-            place_marker(marker, cell_centre(p), cell_centre(k));
-            const EnemyKind *kind = find_enemy_kind(marker);
-            const char left_behind = kind ? kind->left_behind : TILE_AIR;
+            const char left_behind = place_marker(row[p], cell_centre(p), cell_centre(k));
             row[p] = left_behind;
             p = markers.find(row, markers.contains(left_behind) ? p : p + 1);
         }
     }
 }
 
-void Level::place_marker(char marker, int x, int y)
+char Level::place_marker(char marker, int x, int y)
 {
     if (const EnemyKind *kind = find_enemy_kind(marker)) {
         std::unique_ptr<Enemy> enemy = kind->make();
         enemy->set_position(x, y);
         enemies.push_back(std::move(enemy));
-    } else if (marker == IMG_BANANA) {
+        return kind->left_behind;
+    }
+    if (marker == IMG_BANANA) {
         Banana banana;
         banana.set_position(x, y);
         bananas.push_back(banana);
@@ -179,6 +178,7 @@ void Level::place_marker(char marker, int x, int y)
         players[0].set_position(x, y);
         players[1].set_position(x, y);
     }
+    return TILE_AIR;
 }
 
 // ---------------------------------------------------------------- one frame

@@ -77,7 +77,8 @@ private:
     void load_media();
     std::string read_marker_set(const char *file) const;
     void place_markers(const std::string &marker_set);
-    void place_marker(char marker, int x, int y);
+    // Places what the marker stands for at (x, y); returns the tile it leaves in its cell.
+    char place_marker(char marker, int x, int y);
 
     void banana_pass();
     bool spring_trap(const Banana &trap);
