@@ -3,13 +3,18 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "media/img_stor.h"
+#include "media/wav_file.h"
 #include "media_out.h"
 #include "pixel_art.h"
 #include "synth.h"
@@ -514,12 +519,49 @@ TEST(WavFiles, AllegroReadsBackEverySampleValue)
     test::TempDir dir;
     const std::vector<int16_t> samples = {0, 1, -1, 32767, -32767, -32768, 1234, -4321, 0};
     std::string error;
-    ASSERT_TRUE(write_wav(samples, 11025, "t.wav", error)) << error;
+    ASSERT_TRUE(write_wav("t.wav", samples, 11025, error)) << error;
     EXPECT_TRUE(verify_wav(samples, 11025, "t.wav", error)) << error;
     LoadedSample loaded("t.wav");
     ASSERT_NE(loaded.sample, nullptr);
     EXPECT_EQ(loaded.sample->freq, 11025);
     EXPECT_EQ(signed_samples(loaded.sample), samples);
+}
+
+// The files in the working directory, by name.
+std::vector<std::string> files_here()
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WavFiles, ReplaceAFileWholeAndLeaveNothingBesideIt)
+{
+    test::TempDir dir;
+    test::write_file("t.wav", "what was here before");
+    const std::vector<int16_t> samples(300, 1000);
+    std::string error;
+    ASSERT_TRUE(write_wav("t.wav", samples, 22050, error)) << error;
+    EXPECT_EQ(read_text("t.wav"), wav_bytes(samples, 22050));
+    EXPECT_EQ(files_here(), std::vector<std::string>{"t.wav"});
+}
+
+TEST(WavFiles, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    test::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(write_wav("no_such_dir/t.wav", {0, 0}, 11025, error));
+    EXPECT_NE(error.find("no_such_dir/t.wav"), std::string::npos) << error;
+    EXPECT_NE(error.find(strerror(ENOENT)), std::string::npos) << error;
+    // A directory where the file should be: the temporary file is written, the rename fails,
+    // and the temporary file is removed again.
+    std::filesystem::create_directory("taken.wav");
+    EXPECT_FALSE(write_wav("taken.wav", {0, 0}, 11025, error));
+    EXPECT_NE(error.find(strerror(EISDIR)), std::string::npos) << error;
+    EXPECT_EQ(files_here(), std::vector<std::string>{"taken.wav"});
 }
 
 TEST(TgaFiles, WrittenImagesLoadBackTheRightWayUpAndUnswapped)
