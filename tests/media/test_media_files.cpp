@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "media/img_stor.h"
+#include "media/media_table.h"
 #include "media/wav_file.h"
 #include "media_out.h"
 #include "pixel_art.h"
@@ -24,21 +25,60 @@ namespace {
 
 const std::string SOURCE = PEELRUN_SOURCE_DIR;
 
+// The images of the game's media table, each named as its source is: art/tiles/<name>.txt or
+// art/sprites/<name>.txt makes media/<name>.tga.
 struct ImageFile {
-    const char *name;
+    std::string name;
     bool tile;
     bool stands;  // a sprite that stands on the floor of its tile
 };
 
-const ImageFile IMAGES[] = {
-    {"ground", true, false},   {"grnd_top", true, false}, {"air", true, false},
-    {"water", true, false},    {"wtr_top", true, false},  {"end", true, false},
-    {"vorlain", true, false},  {"player", false, true},   {"banana", false, false},
-    {"ban_grnd", false, true}, {"bouncer", false, true},  {"ufo", false, false},
-    {"plant", false, true},    {"fish", false, false},
-};
+// The sprites of things that rest on the ground: the player, a lying banana, the bouncer and
+// the plant.
+const std::string STANDING_SPRITES = "0N13";
 
-const char *const SOUNDS[] = {"banana", "splash", "death", "banana_p", "jump", "h_score"};
+std::string stem_of(const MediaFile &file)
+{
+    const std::string name = media_file_name(file);
+    return name.substr(0, name.rfind('.'));
+}
+
+// Each file once, in the table's order.
+std::vector<ImageFile> table_images()
+{
+    std::vector<ImageFile> images;
+    for (const MediaFile &file : MEDIA_TABLE) {
+        if (file.kind == MediaKind::SOUND) {
+            continue;
+        }
+        const std::string name = stem_of(file);
+        bool listed = false;
+        for (const ImageFile &image : images) {
+            listed = listed || image.name == name;
+        }
+        if (!listed) {
+            const bool sprite = file.kind == MediaKind::SPRITE;
+            images.push_back({name, !sprite,
+                              sprite && STANDING_SPRITES.find(static_cast<char>(file.code)) !=
+                                            std::string::npos});
+        }
+    }
+    return images;
+}
+
+std::vector<std::string> table_sounds()
+{
+    std::vector<std::string> sounds;
+    for (const MediaFile &file : MEDIA_TABLE) {
+        if (file.kind == MediaKind::SOUND) {
+            sounds.push_back(stem_of(file));
+        }
+    }
+    return sounds;
+}
+
+const std::vector<ImageFile> IMAGES = table_images();
+const std::vector<std::string> SOUNDS = table_sounds();
 
 std::string read_text(const std::string &path)
 {
@@ -255,7 +295,7 @@ struct LoadedSample {
 TEST(CommittedSounds, LoadAsShortMonoSamplesOfOneLoudness)
 {
     double quietest = 1, loudest = 0;
-    for (const char *name : SOUNDS) {
+    for (const std::string &name : SOUNDS) {
         SCOPED_TRACE(name);
         LoadedSample loaded(SOURCE + "/media/" + name + ".wav");
         ASSERT_NE(loaded.sample, nullptr);
@@ -273,7 +313,7 @@ TEST(CommittedSounds, LoadAsShortMonoSamplesOfOneLoudness)
 
 TEST(CommittedSounds, StartAndEndInSilence)
 {
-    for (const char *name : SOUNDS) {
+    for (const std::string &name : SOUNDS) {
         SCOPED_TRACE(name);
         LoadedSample loaded(SOURCE + "/media/" + name + ".wav");
         ASSERT_NE(loaded.sample, nullptr);
