@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "edit/atomic_file.h"
+#include "world/level_check.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void LevelEdit::grow_to(size_t length)
 
 void LevelEdit::paint(int r, size_t column, char code)
 {
-    if (r < 0 || r >= MAP_ROWS || column >= MAX_ROW_CELLS) {
+    if (r < 0 || r >= MAP_ROWS || column >= level_check::MAX_ROW_CELLS) {
         return;
     }
     if (column >= file_.rows[r].size()) {
@@ -268,7 +269,7 @@ void LevelEdit::add_column()
     begin_stroke();
     for (int r = 0; r < MAP_ROWS; ++r) {
         const size_t length = file_.rows[r].size();
-        if (length < MAX_ROW_CELLS) {
+        if (length < level_check::MAX_ROW_CELLS) {
             record({Change::GROW, 0, 0, r, length, length + 1});
         }
     }
@@ -379,7 +380,7 @@ bool LevelEdit::write_copy(const std::string &path, std::string &error) const
 bool LevelEdit::write_files(const std::string &path, const std::string &markers,
                             const std::string &end, std::string &error) const
 {
-    const std::string companion_file = companion_path(path);
+    const std::string companion_file = level_check::companion_path(path);
     PendingFile level;
     PendingFile companion;
     if (!level.write(path, level_pieces(file_), error)) {

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "actors/enemy_kinds.h"
+#include "world/level_check.h"
+
+using level_check::MAX_ROW_CELLS;
 
 namespace {
 
@@ -190,7 +193,7 @@ void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
 // The first field of the companion, and its '|' with what follows.
 void read_markers(const std::string &path, LevelFile &file, LevelRead &result)
 {
-    const std::string companion = companion_path(path);
+    const std::string companion = level_check::companion_path(path);
     if (companion.empty()) {
         result.notes.push_back("the path " + path + " is too short to have a companion file");
         return;
@@ -241,14 +244,6 @@ const std::string &marker_codes()
 bool is_marker(char code)
 {
     return marker_codes().find(code) != std::string::npos;
-}
-
-std::string companion_path(const std::string &level_path)
-{
-    if (level_path.size() < 3) {
-        return std::string();
-    }
-    return level_path.substr(0, level_path.size() - 3) + "inf";
 }
 
 LevelRead read_level_file(const std::string &path, LevelFile &file)

@@ -21,18 +21,10 @@ struct LevelFile {
     std::string after_markers;
 };
 
-// As many cells of a row as the game keeps: a cell further right could not hold an actor's
-// position in an int.
-const size_t MAX_ROW_CELLS = (2147483647 - TILE_SIZE / 2) / TILE_SIZE + 1;
-
 // The markers a companion file can list, in the order a new list gives them: the start, the
 // banana, then each enemy kind's marker.
 const std::string &marker_codes();
 bool is_marker(char code);
-
-// The companion file of a level file: its path with "inf" for the last three characters, or ""
-// for a path too short to have them.
-std::string companion_path(const std::string &level_path);
 
 // What reading a level found.
 struct LevelRead {
@@ -43,7 +35,7 @@ struct LevelRead {
     std::vector<std::string> notes;
 };
 
-// Reads the level file and its companion into file. A level file that does not exist leaves
+// Reads the level file and its companion (level_check::companion_path) into file. A level file that does not exist leaves
 // the rows empty; one that cannot be read, or is not a regular file, leaves them empty with a
 // note saying why; a companion that is missing leaves an empty marker set. Nothing blocks: a
 // FIFO is never opened for reading.
