@@ -18,6 +18,7 @@
 #include "edit/level_edit.h"
 #include "tests/support/support.h"
 #include "world/level.h"
+#include "world/level_check.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(EditFiles, EveryShippedLevelIsSavedBackByteForByte)
         ++levels;
         const std::string name = entry.path().stem().string();
         const std::string level = read_bytes(entry.path().string());
-        const std::string companion = read_bytes(companion_path(entry.path().string()));
+        const std::string companion = read_bytes(level_check::companion_path(entry.path().string()));
         test::write_file(name + ".lvl", level);
         test::write_file(name + ".inf", companion);
 
@@ -354,10 +355,10 @@ TEST_F(EditFiles, ARowLongerThanTheGameKeepsIsCutWhereTheGameCutsIt)
     // A file of nothing but NULs, sparse on disk: one row far longer than the game keeps.
     const int fd = open("long.lvl", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(MAX_ROW_CELLS + 1000)), 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(level_check::MAX_ROW_CELLS + 1000)), 0);
     close(fd);
     edit.open("long.lvl");
-    EXPECT_EQ(edit.row(0).size(), MAX_ROW_CELLS);
+    EXPECT_EQ(edit.row(0).size(), level_check::MAX_ROW_CELLS);
     EXPECT_TRUE(notes_say(edit, "row 0 is longer than the game keeps: 1000 cells"))
         << all_notes(edit);
 
