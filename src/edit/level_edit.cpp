@@ -64,6 +64,7 @@ void LevelEdit::open(const std::string &path)
     stroke_open_ = false;
     saved_id_ = current_id();
     start_known_ = false;
+    ++revision_;
 }
 
 void LevelEdit::start_new_level()
@@ -144,6 +145,7 @@ void LevelEdit::set_cell(int r, size_t column, char code)
 
 void LevelEdit::apply(const Change &change, bool forward)
 {
+    ++revision_;
     std::string &row = file_.rows[change.row];
     switch (change.kind) {
     case Change::CELL:

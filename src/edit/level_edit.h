@@ -54,6 +54,10 @@ public:
     // The cells that the steps of the history hold, for the memory they take.
     size_t history_changes() const;
 
+    // Goes up with every change to the cells, undo and redo included, and with every opening:
+    // what was worked out from the level holds while it stays the same.
+    unsigned long revision() const { return revision_; }
+
     // Changed since it was opened or last saved (undoing back to that point counts as unchanged).
     bool modified() const;
 
@@ -111,6 +115,7 @@ private:
     bool stroke_open_ = false;
     unsigned long next_id_ = 1;
     unsigned long saved_id_ = 0;
+    unsigned long revision_ = 0;
 
     // Where the one start is, when that is known without looking: set when a start is painted,
     // forgotten when any change touches a start.

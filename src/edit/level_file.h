@@ -35,10 +35,10 @@ struct LevelRead {
     std::vector<std::string> notes;
 };
 
-// Reads the level file and its companion (level_check::companion_path) into file. A level file that does not exist leaves
-// the rows empty; one that cannot be read, or is not a regular file, leaves them empty with a
-// note saying why; a companion that is missing leaves an empty marker set. Nothing blocks: a
-// FIFO is never opened for reading.
+// Reads the level file and its companion (level_check::companion_path) into file. A level file that
+// does not exist leaves the rows empty; one that cannot be read, or is not a regular file, leaves
+// them empty with a note saying why; a companion that is missing leaves an empty marker set.
+// Nothing blocks: a FIFO is never opened for reading.
 LevelRead read_level_file(const std::string &path, LevelFile &file);
 
 // The level file's bytes: each row ended by '|', then what followed the rows.
