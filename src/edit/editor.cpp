@@ -152,6 +152,7 @@ Command Editor::quit_answer(int scancode)
         save();
         return edit_.modified() ? Command::NONE : Command::QUIT;
     case KEY_N:
+        asking_ = false;
         return Command::QUIT;
     case KEY_ESC:
         asking_ = false;
