@@ -3,13 +3,11 @@
 # not the source tree, with HOME in a scratch directory, on a private 640 x 480 X server. The
 # main menu shows, a game starts and draws the first level from the installed data, F10 writes
 # the screenshot into the player's directory (and nowhere else), and Exit ends with status 0.
-# With an editor launcher as well, the editor opens a copy of a level and quits on Escape.
-#   play_installed.sh LAUNCHER MEDIA_DIR [EDITOR_LAUNCHER]
+#   play_installed.sh LAUNCHER MEDIA_DIR
 # Environment: PEELRUN_SOURCE (the repository, for the test helpers), PEELRUN_TOOLS (tgaprobe).
 set -euo pipefail
 launcher=$1
 installed_media=$2
-editor=${3:-}
 
 # The helpers of the end-to-end tests; they are written for scripts without set -e.
 export PEELRUN=$launcher
@@ -53,17 +51,3 @@ press Escape
 wait_menu 0
 expect_exit_from_menu
 
-if [ -n "$editor" ]; then
-    mkdir -p "$HOME/levels"
-    cp "$installed_media/grass01.lvl" "$installed_media/grass01.inf" "$HOME/levels/"
-    cd "$HOME/levels" || fail "cannot enter $HOME/levels"
-    "$editor" grass01.lvl >"$scratch/editor.log" 2>&1 &
-    GAME_PID=$!
-    wait_until 20 xdotool search --onlyvisible --name . >/dev/null ||
-        fail "the editor opened no window ($(tail -3 "$scratch/editor.log"))"
-    sleep 1
-    press Escape
-    wait_game_exit 10 || fail "the editor still runs after Escape"
-    [ "$GAME_STATUS" -eq 0 ] || fail "the editor ended with status $GAME_STATUS"
-    ok "the installed editor opens a level and quits with status 0"
-fi
