@@ -42,3 +42,24 @@ media: build
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+
+# Packaging and the pictures in docs/ (cmake/install.cmake, debian/, dist/).
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` installs below DESTDIR in Debian's layout for games.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: install deb docs
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The binary package, built from a scratch copy of the tree and checked with lintian.
+deb:
+	scripts/build-deb
+
+# The README's animation, the level pictures and the icons, made again from the game itself.
+docs: build
+	scripts/install-deps --docs
+	scripts/with-display $(BUILD)/tools/playgif media/grass01.lvl tests/recordings/grass01.rec docs/play.gif
+	scripts/level-screenshots $(BUILD)/peelrun
+	scripts/with-display dist/make-icons $(BUILD)/tools/mkmedia media dist/icons

@@ -10,65 +10,134 @@
 //       Replays a recording from a fresh Level: one line a frame with the inputs, both players
 //       and what happened. --map draws player 0's path over the map afterwards.
 //   lvlsolve solve LEVEL [--prefix RECORDING] [--frames N] [--beam N] [--per-cell N]
-//                        [--per-position N] [--to COL,ROW] [--throw] [--both]
+//                        [--per-position N] [--to COL,ROW] [--throw] [--both] [--human]
 //                        [--time-weight W] [--score-weight W] [--banana-weight W]
-//       Searches frame by frame for inputs that finish the level (the exit reached by player 0
-//       standing on the ground, with its own look and not stunned), after the prefix. It keeps
-//       the best positions of each frame (a beam, at most --per-cell of them in one cell and
-//       --per-position with player 0 at one spot), valued by their distance to the exit (or to
-//       the cell of --to, where the search then stops), by the time left, and by the score and
-//       the bananas in hand with the weights given. --throw lets it throw bananas (never on a
-//       revive tile, and only when a throw really leaves the hand); --both moves player 1 with
-//       player 0's keys and wants both alive. The whole recording, prefix included, goes to
-//       standard output; when nothing is found, the most promising try, to show where it stuck.
+//                        [--memory MIB]
+//       Searches frame by frame for inputs that finish the level (world/solver.h), after the
+//       prefix, within MIB mebibytes of its own (1024 unless given). The whole recording, prefix
+//       included, goes to standard output; when nothing is found, the most promising try, to
+//       show where it stuck.
+//   lvlsolve slack LEVEL RECORDING [--pause K]...
+//       For each K (1 and 3 unless given), replays the recording once for every line with K
+//       frames without keys before that line, and the last keys held a little longer at the
+//       end, and prints "pause K: N of M lines (P %)": how many of those runs still finish.
 //
 // Every command runs from the working directory, where Level looks for media/ (missing images
-// and sounds are simply left out).
+// and sounds are simply left out). A command that cannot do its job says why on stderr and exits
+// with 1; a wrong command line prints the usage and exits with 2.
 
 #include <allegro.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "app/helper.h"
-#include "snapshot.h"
+#include "media/regular_file.h"
 #include "world/level.h"
 #include "world/recording.h"
+#include "world/snapshot.h"
+#include "world/solver.h"
+#include "world/ticks.h"
 
 namespace {
 
-int usage()
+const char USAGE[] =
+    "usage: lvlsolve show LEVEL\n"
+    "       lvlsolve pack < ROWS > LEVEL\n"
+    "       lvlsolve trace LEVEL RECORDING [--map]\n"
+    "       lvlsolve solve LEVEL [--prefix RECORDING] [--frames N] [--beam N]\n"
+    "                      [--per-cell N] [--per-position N] [--to COL,ROW]\n"
+    "                      [--throw] [--both] [--human]\n"
+    "                      [--time-weight W] [--score-weight W] [--banana-weight W]\n"
+    "                      [--memory MIB]\n"
+    "       lvlsolve slack LEVEL RECORDING [--pause K]...\n";
+
+// The largest beam and per-cell or per-position count taken: far beyond what a search can hold.
+const long MAX_COUNT = 100000000;
+// Weights beyond this size would swamp the distance; they are refused as mistakes.
+const double MAX_WEIGHT = 1e9;
+// The largest memory cap taken, in MiB (1 TiB).
+const long MAX_MEMORY_MIB = 1 << 20;
+const int MAX_PAUSE = 10000;
+
+int usage_error(const std::string &why)
 {
-    fprintf(stderr,
-            "usage: lvlsolve show LEVEL\n"
-            "       lvlsolve pack < ROWS > LEVEL\n"
-            "       lvlsolve trace LEVEL RECORDING [--map]\n"
-            "       lvlsolve solve LEVEL [--prefix RECORDING] [--frames N] [--beam N]\n"
-            "                      [--per-cell N] [--per-position N] [--to COL,ROW]\n"
-            "                      [--throw] [--both]\n"
-            "                      [--time-weight W] [--score-weight W] [--banana-weight W]\n");
+    fprintf(stderr, "lvlsolve: %s\n%s", why.c_str(), USAGE);
     return 2;
 }
+
+int failure(const std::string &why)
+{
+    fprintf(stderr, "lvlsolve: %s\n", why.c_str());
+    return 1;
+}
+
+// Reads the values of options; the first wrong one is kept in error, and later ones are not
+// judged.
+class Values {
+public:
+    // A whole decimal number from min to max.
+    long whole(const char *option, const char *text, long min, long max)
+    {
+        errno = 0;
+        char *end = nullptr;
+        const long value = strtol(text, &end, 10);
+        if (end == text || *end != '\0' || errno == ERANGE || value < min || value > max) {
+            wrong(std::string(option) + " wants a whole number from " + std::to_string(min) +
+                  " to " + std::to_string(max) + ", not \"" + text + "\"");
+            return min;
+        }
+        return value;
+    }
+
+    double weight(const char *option, const char *text)
+    {
+        char *end = nullptr;
+        const double value = strtod(text, &end);
+        if (end == text || *end != '\0' || !std::isfinite(value) || std::fabs(value) > MAX_WEIGHT) {
+            wrong(std::string(option) + " wants a number from -1e9 to 1e9, not \"" + text + "\"");
+            return 0.0;
+        }
+        return value;
+    }
+
+    // "COL,ROW" as two whole numbers; the solver judges whether they name a cell.
+    void cell(const char *text, int &col, int &row)
+    {
+        const char *comma = strchr(text, ',');
+        if (comma == nullptr) {
+            wrong(std::string("--to wants COL,ROW, not \"") + text + "\"");
+            return;
+        }
+        const std::string first(text, comma);
+        col = static_cast<int>(whole("--to", first.c_str(), 0, INT_MAX));
+        row = static_cast<int>(whole("--to", comma + 1, 0, INT_MAX));
+    }
+
+    void wrong(const std::string &why)
+    {
+        if (error.empty()) {
+            error = why;
+        }
+    }
+
+    std::string error;
+};
 
 bool start_allegro()
 {
     // No display is needed: nothing is drawn, and images only need to load (or not).
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        fprintf(stderr, "lvlsolve: cannot start Allegro\n");
-        return false;
-    }
-    set_color_depth(24);
-    return true;
+    return install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
 }
 
 int frame(Level &level, const recording::Frame &inputs)
@@ -78,6 +147,17 @@ int frame(Level &level, const recording::Frame &inputs)
     return level.update(words);
 }
 
+// A level file is read only when it is a regular file: a FIFO would block, a directory reads as
+// nothing at all.
+bool load_level(Level &level, const char *path)
+{
+    if (!is_regular_file(path)) {
+        return false;
+    }
+    level.load_level(path);
+    return true;
+}
+
 // ---------------------------------------------------------------- show and pack
 
 // The rows as the file holds them, markers included, each after its number, under a ruler of
@@ -85,9 +165,8 @@ int frame(Level &level, const recording::Frame &inputs)
 int show(const char *path)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        fprintf(stderr, "lvlsolve: cannot read %s\n", path);
-        return 1;
+    if (!is_regular_file(path) || !file) {
+        return failure(std::string("cannot read ") + path);
     }
     std::vector<std::string> rows;
     std::string row;
@@ -134,8 +213,8 @@ int pack()
     }
     std::cout << '\n';
     if (rows != MAP_ROWS) {
-        fprintf(stderr, "lvlsolve: %d rows read, a level has %d\n", rows, MAP_ROWS);
-        return 1;
+        return failure(std::to_string(rows) + " rows read, a level has " +
+                       std::to_string(MAP_ROWS));
     }
     return 0;
 }
@@ -150,16 +229,54 @@ std::string player_text(const Player &p)
     return text;
 }
 
+std::string events_of(const Snapshot &before, const Level &level, int status)
+{
+    std::string events;
+    for (int p = 0; p < 2; ++p) {
+        const Player &was = before.players[p];
+        const Player &now = level.players[p];
+        const std::string who = " p" + std::to_string(p);
+        if (was.alive && !now.alive) {
+            events += who + " died";
+        }
+        if (!was.alive && now.alive) {
+            events += who + " joined";
+        }
+        if (now.banana_count > was.banana_count && now.alive == was.alive) {
+            events += who + " picked up";
+        }
+        if (now.banana_count < was.banana_count && now.alive == was.alive) {
+            events += who + " threw";
+        }
+        if (now.bananized && !was.bananized) {
+            events += who + " stunned";
+        }
+        if (now.img != was.img) {
+            events += who + " looks like '" + std::string(1, now.img) + "'";
+        }
+    }
+    if (level.enemies.size() < before.enemies.size()) {
+        events += " an enemy died";
+    }
+    if (status == LEVEL_COMPLETE) {
+        events += " LEVEL COMPLETE";
+    } else if (status == GAME_OVER) {
+        events += " GAME OVER";
+    }
+    return events;
+}
+
 int trace(const char *path, const char *recording_path, bool with_map)
 {
     std::vector<recording::Frame> frames;
     std::string error;
     if (!recording::load(recording_path, frames, error)) {
-        fprintf(stderr, "lvlsolve: %s\n", error.c_str());
-        return 1;
+        return failure(error);
     }
     Level level;
-    level.load_level(path);
+    if (!load_level(level, path)) {
+        return failure(std::string("cannot read ") + path);
+    }
     std::vector<std::string> map(level.rows, level.rows + MAP_ROWS);
 
     int status = PLAY_ON;
@@ -167,41 +284,10 @@ int trace(const char *path, const char *recording_path, bool with_map)
     for (; i < frames.size() && status == PLAY_ON; ++i) {
         const Snapshot before = Snapshot::take(level);
         status = frame(level, frames[i]);
-        std::string events;
-        for (int p = 0; p < 2; ++p) {
-            const Player &was = before.players[p];
-            const Player &now = level.players[p];
-            const std::string who = " p" + std::to_string(p);
-            if (was.alive && !now.alive) {
-                events += who + " died";
-            }
-            if (!was.alive && now.alive) {
-                events += who + " joined";
-            }
-            if (now.banana_count > was.banana_count && now.alive == was.alive) {
-                events += who + " picked up";
-            }
-            if (now.banana_count < was.banana_count && now.alive == was.alive) {
-                events += who + " threw";
-            }
-            if (now.bananized && !was.bananized) {
-                events += who + " stunned";
-            }
-            if (now.img != was.img) {
-                events += who + " looks like '" + std::string(1, now.img) + "'";
-            }
-        }
-        if (level.enemies.size() < before.enemies.size()) {
-            events += " an enemy died";
-        }
-        if (status == LEVEL_COMPLETE) {
-            events += " LEVEL COMPLETE";
-        } else if (status == GAME_OVER) {
-            events += " GAME OVER";
-        }
         printf("%4zu %-5s p0 %-18s p1 %-22s score %u time %.2f%s\n", i + 1,
                recording::keys_of(frames[i]).c_str(), player_text(level.players[0]).c_str(),
-               player_text(level.players[1]).c_str(), level.score, level.time_left, events.c_str());
+               player_text(level.players[1]).c_str(), level.score, level.time_left,
+               events_of(before, level, status).c_str());
         const Player &p0 = level.players[0];
         const int row = p0.y / TILE_SIZE;
         const int col = p0.x / TILE_SIZE;
@@ -222,265 +308,190 @@ int trace(const char *path, const char *recording_path, bool with_map)
 
 // ---------------------------------------------------------------- solve
 
-struct SolveOptions {
+struct SolveArgs {
     const char *level = nullptr;
     const char *prefix = nullptr;
-    int frames = 1000;
-    size_t beam = 3000;
-    size_t per_cell = 0;  // 0: a twentieth of the beam
-    size_t per_position = 4;
-    int to_col = -1;
-    int to_row = -1;
-    bool throws = false;
-    bool both = false;
-    double time_weight = 0.5;
-    double score_weight = 0.0;
-    double banana_weight = 0.0;
+    solver::Options options;
 };
 
-// One move of the search: the frames it leads to are remembered as (parent, inputs) per frame.
-struct Step {
-    int parent;
-    recording::Frame inputs;
-};
-
-struct Candidate {
-    Snapshot snapshot;
-    int step;
-    double value;
-};
-
-bool finished_well(const Level &level, bool both)
+SolveArgs parse_solve(int argc, char **argv, Values &values)
 {
-    const Player &p = level.players[0];
-    const bool own_self = p.alive && !p.in_air && p.img == IMG_PLAYER && p.speed == p.base_speed &&
-                          p.jump == p.base_jump && !p.bananized;
-    return own_self && (!both || level.players[1].alive);
-}
-
-std::vector<recording::Frame> choices(const Level &level, const SolveOptions &options)
-{
-    static const int MOVES[] = {
-        0, INPUT_LEFT, INPUT_RIGHT, INPUT_JUMP, INPUT_JUMP | INPUT_LEFT, INPUT_JUMP | INPUT_RIGHT};
-    std::vector<recording::Frame> result;
-    for (int move : MOVES) {
-        result.emplace_back(move, options.both ? move : 0);
-    }
-    const Player &p = level.players[0];
-    if (options.throws && p.banana_count > 0 && p.last_throw + 50 < ticks + FRAME_TICKS) {
-        // Never fire on a revive tile: that would bring player 1 in.
-        char env[3][3];
-        level.get_env(env, p.x, p.y);
-        if (env[1][1] != TILE_REVIVE) {
-            for (int move : {0, INPUT_LEFT, INPUT_RIGHT}) {
-                result.emplace_back(move | INPUT_FIRE, options.both ? move : 0);
-            }
-        }
-    }
-    return result;
-}
-
-int solve(const SolveOptions &options)
-{
-    Level level;
-    level.load_level(options.level);
-
-    std::vector<recording::Frame> prefix;
-    if (options.prefix != nullptr) {
-        std::string error;
-        if (!recording::load(options.prefix, prefix, error)) {
-            fprintf(stderr, "lvlsolve: %s\n", error.c_str());
-            return 1;
-        }
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            if (frame(level, prefix[i]) != PLAY_ON) {
-                fprintf(stderr, "lvlsolve: the prefix ends the level at frame %zu\n", i + 1);
-                return 1;
-            }
-        }
-    }
-
-    // The target: the cell of --to, or else the first exit tile.
-    int target_x = 0;
-    int target_y = 0;
-    bool found_target = options.to_col >= 0;
-    if (found_target) {
-        target_x = options.to_col * TILE_SIZE + TILE_SIZE / 2;
-        target_y = options.to_row * TILE_SIZE + TILE_SIZE / 2;
-    }
-    for (int r = 0; r < MAP_ROWS && !found_target; ++r) {
-        const size_t c = level.rows[r].find(TILE_EXIT);
-        if (c != std::string::npos) {
-            target_x = static_cast<int>(c) * TILE_SIZE + TILE_SIZE / 2;
-            target_y = r * TILE_SIZE + TILE_SIZE / 2;
-            found_target = true;
-        }
-    }
-    if (!found_target) {
-        fprintf(stderr, "lvlsolve: no exit to aim for\n");
-        return 1;
-    }
-
-    const size_t per_cell = options.per_cell > 0 ? options.per_cell : options.beam / 20 + 1;
-    std::vector<Step> steps;
-    std::vector<Candidate> beam;
-    beam.push_back({Snapshot::take(level), -1, 0.0});
-    int solution = -1;
-
-    for (int depth = 0; depth < options.frames && solution < 0 && !beam.empty(); ++depth) {
-        std::vector<Candidate> next;
-        std::unordered_set<uint64_t> seen;
-        for (const Candidate &from : beam) {
-            from.snapshot.restore(level);
-            for (const recording::Frame &inputs : choices(level, options)) {
-                from.snapshot.restore(level);
-                const int status = frame(level, inputs);
-                const bool to_cell = options.to_col >= 0 &&
-                                     level.players[0].x / TILE_SIZE == options.to_col &&
-                                     level.players[0].y / TILE_SIZE == options.to_row;
-                if ((status == LEVEL_COMPLETE && options.to_col < 0) || to_cell) {
-                    if (finished_well(level, options.both)) {
-                        steps.push_back({from.step, inputs});
-                        solution = static_cast<int>(steps.size()) - 1;
-                        break;
-                    }
-                    continue;
-                }
-                if (status != PLAY_ON || !level.players[0].alive ||
-                    (options.both && !level.players[1].alive)) {
-                    continue;
-                }
-                Snapshot after = Snapshot::take(level);
-                if (!seen.insert(after.fingerprint()).second) {
-                    continue;
-                }
-                const Player &p = level.players[0];
-                const double distance = std::abs(p.x - target_x) + 0.5 * std::abs(p.y - target_y);
-                steps.push_back({from.step, inputs});
-                next.push_back({std::move(after), static_cast<int>(steps.size()) - 1,
-                                -distance + options.time_weight * level.time_left +
-                                    options.score_weight * level.score +
-                                    options.banana_weight * p.banana_count});
-            }
-            if (solution >= 0) {
-                break;
-            }
-        }
-        std::stable_sort(next.begin(), next.end(),
-                         [](const Candidate &a, const Candidate &b) { return a.value > b.value; });
-        // Keep the best, but no more than a few from each cell, so that slower ways (waiting for
-        // an enemy to pass) are not all pushed out by ways that rush into trouble.
-        // The same goes for one position of the player reached with the enemies elsewhere.
-        std::map<std::pair<int, int>, size_t> per;
-        std::map<std::vector<int>, size_t> per_player;
-        beam.clear();
-        for (Candidate &c : next) {
-            const Player &p = c.snapshot.players[0];
-            size_t &count = per[{p.x / TILE_SIZE, p.y / TILE_SIZE}];
-            size_t &same = per_player[{p.x, p.y, p.vel_y, p.in_air, p.banana_count, p.bananized,
-                                       c.snapshot.players[1].x, c.snapshot.players[1].y}];
-            if (count >= per_cell || same >= options.per_position) {
-                continue;
-            }
-            ++count;
-            ++same;
-            beam.push_back(std::move(c));
-            if (beam.size() >= options.beam) {
-                break;
-            }
-        }
-        if (depth % 50 == 49 && !beam.empty()) {
-            const Player &best = beam.front().snapshot.players[0];
-            fprintf(stderr, "frame %d: %zu positions, best at (%d,%d), %.1f s left\n",
-                    depth + 1 + static_cast<int>(prefix.size()), beam.size(), best.x, best.y,
-                    beam.front().snapshot.time_left);
-        }
-    }
-    const bool found_way = solution >= 0;
-    if (!found_way) {
-        // Hand out the most promising position of the last frame, to show where it got stuck.
-        fprintf(stderr, "lvlsolve: no way found; the best try so far follows\n");
-        if (beam.empty()) {
-            return 1;
-        }
-        solution = beam.front().step;
-        beam.front().snapshot.restore(level);
-    }
-
-    std::vector<recording::Frame> found;
-    for (int s = solution; s >= 0; s = steps[s].parent) {
-        found.push_back(steps[s].inputs);
-    }
-    std::reverse(found.begin(), found.end());
-    std::vector<recording::Frame> all = prefix;
-    all.insert(all.end(), found.begin(), found.end());
-    fprintf(stderr, "found: %zu frames (%zu searched), score %u, %.2f s left\n", all.size(),
-            found.size(), level.score, level.time_left);
-    printf("%s", recording::format(all).c_str());
-    return found_way ? 0 : 1;
-}
-
-bool parse_solve(int argc, char **argv, SolveOptions &options)
-{
-    options.level = argv[2];
+    SolveArgs args;
+    solver::Options &o = args.options;
+    args.level = argv[2];
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (arg == "--prefix" && has_value) {
-            options.prefix = argv[++i];
-        } else if (arg == "--frames" && has_value) {
-            options.frames = atoi(argv[++i]);
-        } else if (arg == "--beam" && has_value) {
-            options.beam = static_cast<size_t>(atol(argv[++i]));
-        } else if (arg == "--per-cell" && has_value) {
-            options.per_cell = static_cast<size_t>(atol(argv[++i]));
-        } else if (arg == "--per-position" && has_value) {
-            options.per_position = static_cast<size_t>(atol(argv[++i]));
-        } else if (arg == "--to" && has_value) {
-            if (sscanf(argv[++i], "%d,%d", &options.to_col, &options.to_row) != 2) {
-                return false;
-            }
-        } else if (arg == "--time-weight" && has_value) {
-            options.time_weight = atof(argv[++i]);
-        } else if (arg == "--score-weight" && has_value) {
-            options.score_weight = atof(argv[++i]);
-        } else if (arg == "--banana-weight" && has_value) {
-            options.banana_weight = atof(argv[++i]);
-        } else if (arg == "--throw") {
-            options.throws = true;
-        } else if (arg == "--both") {
-            options.both = true;
+        if (arg == "--throw") {
+            o.throws = true;
+            continue;
+        }
+        if (arg == "--both") {
+            o.both = true;
+            continue;
+        }
+        if (arg == "--human") {
+            o.human = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            values.wrong("unknown option or missing value: " + arg);
+            break;
+        }
+        const char *name = argv[i];
+        const char *value = argv[++i];
+        if (arg == "--prefix") {
+            args.prefix = value;
+        } else if (arg == "--frames") {
+            o.frames = static_cast<int>(values.whole(name, value, 1, recording::MAX_FRAMES));
+        } else if (arg == "--beam") {
+            o.beam = static_cast<size_t>(values.whole(name, value, 1, MAX_COUNT));
+        } else if (arg == "--per-cell") {
+            o.per_cell = static_cast<size_t>(values.whole(name, value, 0, MAX_COUNT));
+        } else if (arg == "--per-position") {
+            o.per_position = static_cast<size_t>(values.whole(name, value, 1, MAX_COUNT));
+        } else if (arg == "--to") {
+            values.cell(value, o.to_col, o.to_row);
+        } else if (arg == "--time-weight") {
+            o.time_weight = values.weight(name, value);
+        } else if (arg == "--score-weight") {
+            o.score_weight = values.weight(name, value);
+        } else if (arg == "--banana-weight") {
+            o.banana_weight = values.weight(name, value);
+        } else if (arg == "--memory") {
+            o.memory_cap = static_cast<size_t>(values.whole(name, value, 1, MAX_MEMORY_MIB)) << 20;
         } else {
-            return false;
+            values.wrong("unknown option: " + arg);
         }
     }
-    return options.beam > 0 && options.frames > 0;
+    return args;
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+int solve(SolveArgs &args)
 {
-    if (argc < 2) {
-        return usage();
+    if (args.prefix != nullptr) {
+        std::string error;
+        if (!recording::load(args.prefix, args.options.prefix, error)) {
+            return failure(error);
+        }
     }
-    const std::string command = argv[1];
+    Level level;
+    if (!load_level(level, args.level)) {
+        return failure(std::string("cannot read ") + args.level);
+    }
+    const size_t prefix_frames = args.options.prefix.size();
+    args.options.on_frame = [prefix_frames](const solver::Report &report) {
+        if (report.frame % 50 == 0) {
+            fprintf(stderr, "frame %zu: %zu positions, best at (%d,%d), %.1f s left\n",
+                    report.frame + prefix_frames, report.positions, report.best_x, report.best_y,
+                    report.time_left);
+        }
+    };
+    const solver::Result result = solver::solve(level, args.options);
+    if (result.outcome == solver::Outcome::BAD_START) {
+        return failure(result.message);
+    }
+    if (!result.found) {
+        fprintf(stderr, "lvlsolve: %s; the best try so far follows\n", result.message.c_str());
+    }
+    fprintf(stderr, "found: %zu frames (%zu searched), score %u, %.2f s left\n",
+            result.frames.size(), result.frames.size() - prefix_frames, result.score,
+            result.time_left);
+    printf("%s", recording::format(result.frames).c_str());
+    return result.found ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- slack
+
+std::vector<int> parse_pauses(int argc, char **argv, Values &values)
+{
+    std::vector<int> pauses;
+    for (int i = 4; i < argc; i += 2) {
+        if (strcmp(argv[i], "--pause") != 0 || i + 1 >= argc) {
+            values.wrong(std::string("unknown option or missing value: ") + argv[i]);
+            break;
+        }
+        pauses.push_back(static_cast<int>(values.whole("--pause", argv[i + 1], 0, MAX_PAUSE)));
+    }
+    if (pauses.empty()) {
+        pauses = {1, 3};
+    }
+    return pauses;
+}
+
+int slack(char **argv, const std::vector<int> &pauses)
+{
+    std::vector<recording::Stretch> stretches;
+    std::string error;
+    if (!recording::load(argv[3], stretches, error)) {
+        return failure(error);
+    }
+    if (stretches.empty()) {
+        return failure(std::string(argv[3]) + ": the recording holds no frames");
+    }
+    Level level;
+    if (!load_level(level, argv[2])) {
+        return failure(std::string("cannot read ") + argv[2]);
+    }
+    for (int pause : pauses) {
+        const solver::Slack count = solver::slack(level, stretches, pause);
+        printf("pause %d: %d of %d lines (%d %%)\n", count.pause, count.finished, count.lines,
+               count.finished * 100 / count.lines);
+    }
+    return 0;
+}
+
+int run(int argc, char **argv)
+{
+    const std::string command = argc >= 2 ? argv[1] : "";
+    if (command == "--help" || command == "-h") {
+        printf("%s", USAGE);
+        return 0;
+    }
     if (command == "pack" && argc == 2) {
         return pack();
     }
     if (command == "show" && argc == 3) {
         return show(argv[2]);
     }
-    if (!start_allegro()) {
-        return 1;
+    const bool traced =
+        command == "trace" && (argc == 4 || (argc == 5 && strcmp(argv[4], "--map") == 0));
+    const bool solved = command == "solve" && argc >= 3;
+    const bool slacked = command == "slack" && argc >= 4;
+    if (!traced && !solved && !slacked) {
+        return usage_error(command.empty() ? "no command given"
+                                           : "cannot make out the command line");
     }
-    if (command == "trace" && (argc == 4 || (argc == 5 && strcmp(argv[4], "--map") == 0))) {
+    Values values;
+    SolveArgs args;
+    std::vector<int> pauses;
+    if (solved) {
+        args = parse_solve(argc, argv, values);
+    } else if (slacked) {
+        pauses = parse_pauses(argc, argv, values);
+    }
+    if (!values.error.empty()) {
+        return usage_error(values.error);
+    }
+    if (!start_allegro()) {
+        return failure("cannot start Allegro");
+    }
+    if (traced) {
         return trace(argv[2], argv[3], argc == 5);
     }
-    SolveOptions options;
-    if (command == "solve" && argc >= 3 && parse_solve(argc, argv, options)) {
-        return solve(options);
+    return solved ? solve(args) : slack(argv, pauses);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // The library throws nothing of its own, but the standard library may (memory above all).
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        return failure("out of memory");
+    } catch (const std::exception &error) {
+        return failure(error.what());
     }
-    return usage();
 }
 END_OF_MAIN()

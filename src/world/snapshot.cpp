@@ -1,8 +1,8 @@
-#include "snapshot.h"
+#include "world/snapshot.h"
 
 #include "actors/enemy_kinds.h"
-#include "world/ticks.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace {
 
@@ -24,6 +24,50 @@ struct Fingerprint {
         value *= 1099511628211ull;
     }
 };
+
+uint64_t fingerprint_parts(const Player *players, const std::vector<Banana> &bananas,
+                           const std::vector<std::unique_ptr<Enemy>> &enemies, int tick)
+{
+    Fingerprint f;
+    for (int i = 0; i < 2; ++i) {
+        const Player &p = players[i];
+        f.add(p.x);
+        f.add(p.y);
+        f.add(p.vel_y);
+        f.add(p.in_air);
+        f.add(p.alive);
+        f.add(p.speed);
+        f.add(p.jump);
+        f.add(p.banana_count);
+        // What is left of a stun matters, not when it began.
+        f.add(p.bananized ? p.bananized_until - tick : -1);
+        f.add(p.last_throw - tick > -60 ? p.last_throw - tick : -60);
+    }
+    for (const Banana &b : bananas) {
+        f.add(b.x);
+        f.add(b.y);
+        f.add(b.vel_y);
+        f.add(b.thrown * 2 + b.landed);
+    }
+    for (const std::unique_ptr<Enemy> &e : enemies) {
+        f.add(e->x);
+        f.add(e->y);
+        f.add(e->vel_y);
+        f.add(e->state);
+        f.add(e->bananized);
+    }
+    return f.value;
+}
+
+// An enemy takes a block of the enemy pool (actors/enemy.cpp) with the allocator's overhead, and
+// its pointer in the list.
+const size_t ENEMY_BYTES = 96;
+
+size_t parts_bytes(size_t bananas, size_t enemies)
+{
+    return sizeof(Snapshot) + bananas * sizeof(Banana) +
+           enemies * (ENEMY_BYTES + sizeof(std::unique_ptr<Enemy>));
+}
 
 }  // namespace
 
@@ -82,32 +126,20 @@ void Snapshot::restore(Level &level) const
 
 uint64_t Snapshot::fingerprint() const
 {
-    Fingerprint f;
-    for (const Player &p : players) {
-        f.add(p.x);
-        f.add(p.y);
-        f.add(p.vel_y);
-        f.add(p.in_air);
-        f.add(p.alive);
-        f.add(p.speed);
-        f.add(p.jump);
-        f.add(p.banana_count);
-        // What is left of a stun matters, not when it began.
-        f.add(p.bananized ? p.bananized_until - tick : -1);
-        f.add(p.last_throw - tick > -60 ? p.last_throw - tick : -60);
-    }
-    for (const Banana &b : bananas) {
-        f.add(b.x);
-        f.add(b.y);
-        f.add(b.vel_y);
-        f.add(b.thrown * 2 + b.landed);
-    }
-    for (const std::unique_ptr<Enemy> &e : enemies) {
-        f.add(e->x);
-        f.add(e->y);
-        f.add(e->vel_y);
-        f.add(e->state);
-        f.add(e->bananized);
-    }
-    return f.value;
+    return fingerprint_parts(players, bananas, enemies, tick);
+}
+
+uint64_t Snapshot::fingerprint_of(const Level &level)
+{
+    return fingerprint_parts(level.players, level.bananas, level.enemies, ticks);
+}
+
+size_t Snapshot::bytes_of(const Level &level)
+{
+    return parts_bytes(level.bananas.size(), level.enemies.size());
+}
+
+size_t Snapshot::bytes() const
+{
+    return parts_bytes(bananas.size(), enemies.size());
 }

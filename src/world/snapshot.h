@@ -1,6 +1,7 @@
-#ifndef TOOLS_LVLSOLVE_SNAPSHOT_H
-#define TOOLS_LVLSOLVE_SNAPSHOT_H
+#ifndef WORLD_SNAPSHOT_H
+#define WORLD_SNAPSHOT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,7 +14,7 @@ class Level;
 
 // Everything a frame of play can change in a Level, and the tick counter: enough to take a
 // position of the game back and try another input from it. The map and the media never change
-// during play and are left in the Level.
+// during play and are left in the Level. Restoring writes the global ticks.
 class Snapshot {
 public:
     Snapshot() = default;
@@ -28,6 +29,12 @@ public:
     // A fingerprint of the moving parts (not the score or the clock), so that two ways of
     // reaching the same position count once.
     uint64_t fingerprint() const;
+    // The fingerprint a snapshot of the level would have, without copying it.
+    static uint64_t fingerprint_of(const Level &level);
+    // Roughly the bytes a snapshot of the level holds, for a search that must keep within a
+    // budget.
+    static size_t bytes_of(const Level &level);
+    size_t bytes() const;
 
     Player players[2];
     std::vector<Banana> bananas;

@@ -1,0 +1,333 @@
+#include "world/level_check.h"
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "actors/enemy_kinds.h"
+#include "media/regular_file.h"
+#include "world/mov_help.h"
+
+namespace level_check {
+
+const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
+
+namespace {
+
+// Bytes of a level file read at a time, as the loader reads it.
+const size_t READ_BUFFER = 1 << 16;
+
+bool is_marker(char c)
+{
+    return c == TILE_START || c == IMG_BANANA || find_enemy_kind(c) != nullptr;
+}
+
+// Codes that may stay in a row after loading: each has a tile image.
+bool has_tile(char c)
+{
+    static const char TILES[] = {TILE_AIR,        TILE_EXIT,      TILE_REVIVE, TILE_GROUND,
+                                 TILE_GROUND_TOP, TILE_WATER_TOP, TILE_WATER,  TILE_START};
+    for (char tile : TILES) {
+        if (c == tile) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A character as a report shows it: printable ones in quotes, the others by name or code.
+std::string shown(char c)
+{
+    switch (c) {
+    case '\n':
+        return "a line break";
+    case '\r':
+        return "a carriage return";
+    case '\t':
+        return "a tab";
+    default:
+        break;
+    }
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) {
+        char text[16];
+        snprintf(text, sizeof text, "byte 0x%02x", u);
+        return text;
+    }
+    return std::string("'") + c + "'";
+}
+
+// The cells of a row that the loader keeps.
+size_t kept(const std::string &row)
+{
+    return row.size() < MAX_ROW_CELLS ? row.size() : MAX_ROW_CELLS;
+}
+
+class Checker {
+public:
+    explicit Checker(const std::string &path) : path_(path), companion_(companion_path(path)) {}
+
+    std::vector<Problem> in_memory(const std::vector<std::string> &rows, const Companion &companion)
+    {
+        if (rows.size() != static_cast<size_t>(MAP_ROWS)) {
+            report(path_ + ": the level has " + std::to_string(rows.size()) +
+                   " rows; a level has " + std::to_string(MAP_ROWS));
+        }
+        check_companion(companion);
+        check_map(rows, rows.size());
+        return problems_;
+    }
+
+    std::vector<Problem> on_disk()
+    {
+        std::vector<std::string> rows;
+        size_t complete = 0;
+        if (!read_rows(rows, complete)) {
+            report(path_ + ": cannot read the file");
+            return problems_;
+        }
+        check_companion(read_companion());
+        check_map(rows, complete);
+        return problems_;
+    }
+
+private:
+    void report(const std::string &text, int column = -1, int row = -1)
+    {
+        problems_.push_back({text, column, row});
+    }
+
+    void report_at(size_t row, size_t column, const std::string &what, bool on_the_cell)
+    {
+        report(
+            path_ + ":" + std::to_string(row + 1) + ":" + std::to_string(column + 1) + ": " + what,
+            on_the_cell ? static_cast<int>(column) : -1, static_cast<int>(row));
+    }
+
+    // The rows exactly as the loader reads them: every character up to a '|' is a cell. complete
+    // counts the rows ended by '|'; the read that meets the end of the file still fills its row.
+    bool read_rows(std::vector<std::string> &rows, size_t &complete)
+    {
+        if (!is_regular_file(path_)) {
+            return false;
+        }
+        std::vector<char> buffer(READ_BUFFER);
+        std::ifstream file;
+        file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        file.open(path_, std::ios::binary);
+        if (!file) {
+            return false;
+        }
+        while (rows.size() < static_cast<size_t>(MAP_ROWS)) {
+            rows.emplace_back();
+            std::getline(file, rows.back(), '|');
+            if (file.eof()) {
+                report_at(rows.size() - 1, rows.back().size(),
+                          "the file ends after " + std::to_string(complete) +
+                              " rows ended by '|'; a level has " + std::to_string(MAP_ROWS),
+                          false);
+                return true;
+            }
+            ++complete;
+        }
+        check_tail(file, rows.back());
+        return true;
+    }
+
+    // Whatever follows the fifteenth '|' is never read; only a final line break belongs there.
+    void check_tail(std::ifstream &file, const std::string &last_row)
+    {
+        std::string start;
+        bool more_rows = false;
+        char piece[4096];
+        while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+            const std::string text(piece, static_cast<size_t>(file.gcount()));
+            if (start.size() < 3) {
+                start += text.substr(0, 3 - start.size());
+            }
+            more_rows = more_rows || text.find('|') != std::string::npos;
+        }
+        if (!start.empty() && start != "\n" && start != "\r\n") {
+            report_at(MAP_ROWS - 1, last_row.size() + 1,
+                      std::string(more_rows ? "more rows follow" : "more characters follow") +
+                          " the fifteenth row's '|'; only a final line break may",
+                      false);
+        }
+    }
+
+    Companion read_companion()
+    {
+        Companion companion;
+        if (companion_.empty()) {
+            return companion;
+        }
+        std::ifstream file;
+        if (is_regular_file(companion_)) {
+            file.open(companion_, std::ios::binary);
+        }
+        if (!file.is_open()) {
+            return companion;
+        }
+        companion.readable = true;
+        std::getline(file, companion.marker_set, '|');
+        companion.ended = !file.eof();
+        return companion;
+    }
+
+    void check_companion(const Companion &companion)
+    {
+        if (companion_.empty()) {
+            report(path_ + ": the path is too short to name a companion file");
+            return;
+        }
+        if (!companion.readable) {
+            report(companion_ + ": cannot read the companion file that lists the markers of " +
+                   path_);
+            return;
+        }
+        companion_read_ = true;
+        size_t line = 0;
+        size_t column = 0;
+        for (const char c : companion.marker_set) {
+            const std::string where = companion_ + ":" + std::to_string(line + 1) + ":" +
+                                      std::to_string(column + 1) + ": ";
+            if (c == TILE_AIR) {
+                report(where +
+                       "'A' in the marker set: the loader would find the air it leaves "
+                       "behind again, for ever");
+            } else if (!is_marker(c) && c != '\n' && c != '\r') {
+                report(where + shown(c) + " in the marker set is no marker; every " + shown(c) +
+                       " of the map would turn into air");
+            }
+            listed_[static_cast<unsigned char>(c)] = true;
+            if (c == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+        if (!companion.ended) {
+            report(companion_ + ":" + std::to_string(line + 1) + ":" + std::to_string(column + 1) +
+                   ": the marker set is not ended by '|'");
+        }
+    }
+
+    void check_map(const std::vector<std::string> &rows, size_t complete)
+    {
+        check_lengths(rows);
+        check_cells(rows);
+        check_widths(rows, complete);
+    }
+
+    void check_lengths(const std::vector<std::string> &rows)
+    {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].size() > MAX_ROW_CELLS) {
+                report_at(r, MAX_ROW_CELLS,
+                          "the row is " + std::to_string(rows[r].size()) +
+                              " cells long; the loader keeps " + std::to_string(MAX_ROW_CELLS) +
+                              " and drops the rest",
+                          true);
+            }
+        }
+    }
+
+    void check_cells(const std::vector<std::string> &rows)
+    {
+        bool start_found = false;
+        size_t start_row = 0;
+        size_t start_column = 0;
+        bool exit_found = false;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::string &row = rows[r];
+            for (size_t c = 0; c < kept(row); ++c) {
+                const char cell = row[c];
+                const bool listed = listed_[static_cast<unsigned char>(cell)];
+                // Without a companion file nothing is listed; that was said once already.
+                if (is_marker(cell) && !listed) {
+                    if (companion_read_) {
+                        report_at(r, c, "marker " + shown(cell) + " is not listed in " + companion_,
+                                  true);
+                    }
+                } else if (!listed && !has_tile(cell)) {
+                    report_at(r, c, shown(cell) + " has no tile image and would stay in the map",
+                              true);
+                }
+                if (cell == TILE_START) {
+                    if (start_found) {
+                        report_at(r, c,
+                                  "a second start 'S'; the first is at " +
+                                      std::to_string(start_row + 1) + ":" +
+                                      std::to_string(start_column + 1),
+                                  true);
+                    } else {
+                        start_found = true;
+                        start_row = r;
+                        start_column = c;
+                    }
+                }
+                if (cell == TILE_EXIT && !listed) {
+                    exit_found = true;
+                }
+            }
+        }
+        if (!start_found) {
+            report(path_ + ": no start 'S' in the map");
+        }
+        if (!exit_found) {
+            report(path_ + ": no exit 'E' in the map");
+        }
+    }
+
+    // Rows are measured against the width most of them share (the first row's on a tie). Only
+    // the complete rows count: a file that ends early was reported already.
+    void check_widths(const std::vector<std::string> &rows, size_t complete)
+    {
+        std::map<size_t, int> counts;
+        for (size_t r = 0; r < complete; ++r) {
+            ++counts[kept(rows[r])];
+        }
+        size_t common = complete == 0 ? 0 : kept(rows[0]);
+        for (const auto &entry : counts) {
+            if (entry.second > counts[common]) {
+                common = entry.first;
+            }
+        }
+        for (size_t r = 0; r < complete; ++r) {
+            if (kept(rows[r]) != common) {
+                report_at(r, 0,
+                          "the row is " + std::to_string(kept(rows[r])) +
+                              " cells wide, most rows are " + std::to_string(common),
+                          false);
+            }
+        }
+    }
+
+    std::string path_;
+    std::string companion_;
+    bool companion_read_ = false;
+    bool listed_[256] = {};
+    std::vector<Problem> problems_;
+};
+
+}  // namespace
+
+std::string companion_path(const std::string &path)
+{
+    return path.size() < 3 ? std::string() : path.substr(0, path.size() - 3) + "inf";
+}
+
+std::vector<Problem> check(const std::string &path, const std::vector<std::string> &rows,
+                           const Companion &companion)
+{
+    return Checker(path).in_memory(rows, companion);
+}
+
+std::vector<Problem> check_file(const std::string &path)
+{
+    return Checker(path).on_disk();
+}
+
+}  // namespace level_check
