@@ -13,10 +13,6 @@ namespace solver {
 
 namespace {
 
-// The ticks that must pass after a throw before the next one (strictly more), as the level counts
-// them. TODO: take THROW_SPACING from world/level.h once the level makes it public there.
-const int THROW_SPACING = 50;
-
 const int MOVES[] = {
     0, INPUT_LEFT, INPUT_RIGHT, INPUT_JUMP, INPUT_JUMP | INPUT_LEFT, INPUT_JUMP | INPUT_RIGHT};
 const int THROW_MOVES[] = {0, INPUT_LEFT, INPUT_RIGHT};
