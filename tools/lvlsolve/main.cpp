@@ -164,8 +164,11 @@ bool load_level(Level &level, const char *path)
 // column numbers (tens above ones).
 int show(const char *path)
 {
+    if (!is_regular_file(path)) {
+        return failure(std::string("cannot read ") + path);
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!is_regular_file(path) || !file) {
+    if (!file) {
         return failure(std::string("cannot read ") + path);
     }
     std::vector<std::string> rows;

@@ -1,0 +1,47 @@
+#ifndef EDIT_EVENT_RING_H
+#define EDIT_EVENT_RING_H
+
+#include <atomic>
+#include <cstddef>
+
+// A queue of input events between one writer, an Allegro input callback on the library's own
+// thread, and one reader, the editor's loop. It never blocks and never allocates, as a callback
+// must not; when it is full, new events are dropped.
+template <typename Event, size_t CAPACITY>
+class EventRing {
+public:
+    void push(const Event &event)
+    {
+        const size_t w = written_.load(std::memory_order_relaxed);
+        if (w - read_.load(std::memory_order_acquire) >= CAPACITY) {
+            return;
+        }
+        events_[w % CAPACITY] = event;
+        written_.store(w + 1, std::memory_order_release);
+    }
+
+    bool pop(Event &event)
+    {
+        const size_t r = read_.load(std::memory_order_relaxed);
+        if (r == written_.load(std::memory_order_acquire)) {
+            return false;
+        }
+        event = events_[r % CAPACITY];
+        read_.store(r + 1, std::memory_order_release);
+        return true;
+    }
+
+    void drop()
+    {
+        Event ignored;
+        while (pop(ignored)) {
+        }
+    }
+
+private:
+    Event events_[CAPACITY];
+    std::atomic<size_t> written_{0};
+    std::atomic<size_t> read_{0};
+};
+
+#endif

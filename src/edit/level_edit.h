@@ -1,0 +1,127 @@
+#ifndef EDIT_LEVEL_EDIT_H
+#define EDIT_LEVEL_EDIT_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "edit/level_file.h"
+
+// The level being edited: its two files, the changes made to them and the way back. Every
+// change is kept as the cells it changed, so undo reaches back to the opening of the level in
+// memory that grows with what was changed, not with the size of the level.
+//
+// A level has exactly one start at most once a start is painted: painting 'S' turns every
+// other 'S' into air, in the same step.
+class LevelEdit {
+public:
+    // The level a file that does not exist yet starts as.
+    static constexpr size_t NEW_WIDTH = 100;
+    static constexpr int NEW_GROUND_TOP_ROW = 13;
+    static constexpr int NEW_GROUND_ROW = 14;
+
+    // Opens the level file and its companion. A file that does not exist starts a new level;
+    // one that cannot be read starts a new level too, and notes() says why. Clears the history.
+    void open(const std::string &path);
+
+    const std::string &path() const { return path_; }
+    // What opening found, one sentence each: a new level, a file that could not be read, rows
+    // that the game would read differently.
+    const std::vector<std::string> &notes() const { return notes_; }
+
+    const std::string &row(int r) const { return file_.rows[r]; }
+    // The length of the longest row.
+    size_t width() const;
+    bool inside(int r, size_t column) const;
+
+    // A stroke is every cell painted between begin and end: one step of the history.
+    void begin_stroke();
+    // Paints one cell. A cell past the end of its row first grows every row shorter than that
+    // with air up to and including the cell's column.
+    void paint(int r, size_t column, char code);
+    void end_stroke();
+    bool in_stroke() const { return stroke_open_; }
+
+    // One cell of air more, or one cell less, at the end of every row: a step each.
+    void add_column();
+    void remove_column();
+
+    bool can_undo() const { return !done_.empty(); }
+    bool can_redo() const { return !undone_.empty(); }
+    // Each takes back, or makes again, one whole step; false when there is none.
+    bool undo();
+    bool redo();
+    // The cells that the steps of the history hold, for the memory they take.
+    size_t history_changes() const;
+
+    // Goes up with every change to the cells, undo and redo included, and with every opening:
+    // what was worked out from the level holds while it stays the same.
+    unsigned long revision() const { return revision_; }
+
+    // Changed since it was opened or last saved (undoing back to that point counts as unchanged).
+    bool modified() const;
+
+    // Writes the level file and its companion, each through a temporary file renamed over it.
+    // On failure nothing is renamed, the level stays as it is in memory and error says why.
+    bool save(std::string &error);
+    // Writes the same two files under another name (for play-testing); the level stays modified.
+    bool write_copy(const std::string &path, std::string &error) const;
+
+    // The companion file's first field as the next save writes it: the markers the level uses.
+    // A companion that already lists exactly those keeps its own text.
+    std::string marker_set_to_save() const;
+    // What follows that field: the companion's own '|' and the rest, or "|\n" for a new one.
+    std::string companion_end_to_save() const;
+
+    // The start cell, the first 'S' from the top; false when there is none.
+    bool find_start(int &r, size_t &column) const;
+
+private:
+    struct Change {
+        enum Kind : unsigned char { CELL, GROW, SHRINK };
+        Kind kind;
+        // CELL: the code before and after. SHRINK: before is the code of the removed cell.
+        char before;
+        char after;
+        int row;
+        // CELL: the cell. GROW: the row's length before. SHRINK: its length after.
+        size_t column;
+        // GROW: the row's length after.
+        size_t length;
+    };
+    struct Step {
+        unsigned long id;
+        std::vector<Change> changes;
+    };
+
+    void start_new_level();
+    void note_companion();
+    void record(const Change &change);
+    void apply(const Change &change, bool forward);
+    void set_cell(int r, size_t column, char code);
+    void grow_to(size_t length);
+    void clear_other_starts(int r, size_t column);
+    bool write_files(const std::string &path, const std::string &markers, const std::string &end,
+                     std::string &error) const;
+    unsigned long current_id() const { return done_.empty() ? 0 : done_.back().id; }
+
+    std::string path_;
+    std::vector<std::string> notes_;
+    LevelFile file_;
+
+    std::vector<Step> done_;
+    std::vector<Step> undone_;
+    Step stroke_;
+    bool stroke_open_ = false;
+    unsigned long next_id_ = 1;
+    unsigned long saved_id_ = 0;
+    unsigned long revision_ = 0;
+
+    // Where the one start is, when that is known without looking: set when a start is painted,
+    // forgotten when any change touches a start.
+    bool start_known_ = false;
+    int start_row_ = -1;
+    size_t start_column_ = 0;
+};
+
+#endif

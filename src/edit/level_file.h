@@ -1,0 +1,47 @@
+#ifndef EDIT_LEVEL_FILE_H
+#define EDIT_LEVEL_FILE_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "world/mov_help.h"
+
+// A level's two files, read the way the game's loader reads them and kept whole, so that a
+// level that is not changed is written back byte for byte.
+struct LevelFile {
+    // Each row is every character up to its '|', line breaks included.
+    std::string rows[MAP_ROWS];
+    // Whatever follows the fifteenth '|' (a final line break, say): the game never reads it.
+    std::string after_rows;
+    // The companion file's first field, the characters up to its first '|'.
+    std::string marker_set;
+    // The companion's first '|' and everything after it; empty when it has no '|'.
+    std::string after_markers;
+};
+
+// The markers a companion file can list, in the order a new list gives them: the start, the
+// banana, then each enemy kind's marker.
+const std::string &marker_codes();
+bool is_marker(char code);
+
+// What reading a level found.
+struct LevelRead {
+    // The level file was there and read (perhaps only in part): false for a new level.
+    bool found = false;
+    // What the game would read differently from what it is meant to be, what could not be read
+    // and what was left out, one sentence each, for the editor to show.
+    std::vector<std::string> notes;
+};
+
+// Reads the level file and its companion (level_check::companion_path) into file. A level file that
+// does not exist leaves the rows empty; one that cannot be read, or is not a regular file, leaves
+// them empty with a note saying why; a companion that is missing leaves an empty marker set.
+// Nothing blocks: a FIFO is never opened for reading.
+LevelRead read_level_file(const std::string &path, LevelFile &file);
+
+// The level file's bytes: each row ended by '|', then what followed the rows.
+std::vector<std::string_view> level_pieces(const LevelFile &file);
+
+#endif

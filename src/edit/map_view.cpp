@@ -1,0 +1,120 @@
+#include "edit/map_view.h"
+
+#include <allegro.h>
+
+#include <string>
+
+#include "actors/enemy_kinds.h"
+#include "edit/level_edit.h"
+#include "world/level.h"
+
+namespace {
+
+// The codes that keep a tile image in a loaded map; any other cell is not drawn.
+bool has_tile_image(char code)
+{
+    switch (code) {
+    case TILE_AIR:
+    case TILE_EXIT:
+    case TILE_REVIVE:
+    case TILE_GROUND:
+    case TILE_GROUND_TOP:
+    case TILE_WATER_TOP:
+    case TILE_WATER:
+    case TILE_START:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widest sprite reaches this many columns to either side of its own cell.
+int sprite_reach(const Level &media)
+{
+    int widest = 0;
+    for (int i = 0; i < media.store.sprite_count(); ++i) {
+        if (const RLE_SPRITE *sprite = media.store.sprite(i)) {
+            widest = sprite->w > widest ? sprite->w : widest;
+        }
+    }
+    return (widest / 2 + TILE_SIZE - 1) / TILE_SIZE;
+}
+
+// The order in which Level::draw paints what the markers place.
+enum class Layer { BANANAS, ENEMIES, PLAYERS };
+
+Layer layer_of(char code)
+{
+    if (code == TILE_START) {
+        return Layer::PLAYERS;
+    }
+    return code == IMG_BANANA ? Layer::BANANAS : Layer::ENEMIES;
+}
+
+int image_of(const Level &media, char code)
+{
+    return media.tile_image[static_cast<unsigned char>(code)];
+}
+
+}  // namespace
+
+char tile_shown(char code)
+{
+    if (const EnemyKind *kind = find_enemy_kind(code)) {
+        return kind->left_behind;
+    }
+    return code == IMG_BANANA || code == TILE_START ? TILE_AIR : code;
+}
+
+char sprite_shown(char code)
+{
+    if (find_enemy_kind(code) || code == IMG_BANANA) {
+        return code;
+    }
+    return code == TILE_START ? IMG_PLAYER : 0;
+}
+
+void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scroll, int width)
+{
+    const int height = MAP_ROWS * TILE_SIZE;
+    const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
+    const size_t limit = first + static_cast<size_t>(width / TILE_SIZE) + 1;
+    const int reach = sprite_reach(media);
+    const size_t sprites_from = first > static_cast<size_t>(reach) ? first - reach : 0;
+    const size_t sprites_to = limit + static_cast<size_t>(reach);
+
+    int old_left, old_top, old_right, old_bottom;
+    get_clip_rect(buffer, &old_left, &old_top, &old_right, &old_bottom);
+    const int was_clipping = get_clip_state(buffer);
+    set_clip_rect(buffer, 0, 0, width - 1, height - 1);
+    rectfill(buffer, 0, 0, width - 1, height - 1, 0);
+
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        const std::string &row = edit.row(r);
+        for (size_t c = first; c < row.size() && c < limit; ++c) {
+            const char tile = tile_shown(row[c]);
+            if (has_tile_image(tile)) {
+                media.store.draw_tile(image_of(media, tile),
+                                      static_cast<int>(c) * TILE_SIZE - scroll, r * TILE_SIZE,
+                                      buffer);
+            }
+        }
+    }
+    for (Layer layer : {Layer::BANANAS, Layer::ENEMIES, Layer::PLAYERS}) {
+        for (int r = 0; r < MAP_ROWS; ++r) {
+            const std::string &row = edit.row(r);
+            for (size_t c = sprites_from; c < row.size() && c < sprites_to; ++c) {
+                const char sprite = sprite_shown(row[c]);
+                if (sprite != 0 && layer_of(row[c]) == layer) {
+                    media.store.draw_sprite(
+                        image_of(media, sprite),
+                        static_cast<int>(c) * TILE_SIZE + TILE_SIZE / 2 - scroll,
+                        r * TILE_SIZE + TILE_SIZE / 2, buffer);
+                }
+            }
+        }
+    }
+
+    set_clip_rect(buffer, old_left, old_top, old_right, old_bottom);
+    set_clip_state(buffer, was_clipping);
+}

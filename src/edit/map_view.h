@@ -1,0 +1,27 @@
+#ifndef EDIT_MAP_VIEW_H
+#define EDIT_MAP_VIEW_H
+
+struct BITMAP;
+class Level;
+class LevelEdit;
+
+// The map of the level being edited, drawn as Level::draw draws the level once the game has
+// loaded it: the tiles of the visible columns, each row to its own end, and every marker as what
+// the loader makes of it, the tile it leaves with the sprite of what it places drawn over it
+// (the bananas, then the enemies, then the players on the start, as the game orders them). A
+// start is shown with the player's sprite on every 'S'.
+//
+// The images come from a Level's own store and tile_image table, so they are the game's.
+//
+// Draws into the area of width pixels from the left edge and the map's height from the top,
+// with the map scrolled left by scroll pixels; clears that area first and draws nothing outside
+// it.
+void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scroll, int width);
+
+// The code whose tile the map shows for a cell: a marker shows the tile it leaves behind.
+char tile_shown(char code);
+
+// The sprite code drawn over a cell, or 0 for none: a marker's thing, the player on a start.
+char sprite_shown(char code);
+
+#endif

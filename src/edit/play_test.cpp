@@ -1,0 +1,156 @@
+#include "edit/play_test.h"
+
+#include <allegro.h>
+
+#include "app/helper.h"
+#include "edit/level_copy.h"
+#include "edit/level_edit.h"
+#include "world/level.h"
+#include "world/ticks.h"
+
+namespace {
+
+// The game's keys during play, as its game loop reads them.
+struct Binding {
+    int scancode;
+    int player;
+    int input;
+};
+
+const Binding BINDINGS[] = {
+    {KEY_LEFT, 0, INPUT_LEFT},  {KEY_RIGHT, 0, INPUT_RIGHT},   {KEY_UP, 0, INPUT_JUMP},
+    {KEY_ENTER, 0, INPUT_FIRE}, {KEY_A, 1, INPUT_LEFT},        {KEY_D, 1, INPUT_RIGHT},
+    {KEY_W, 1, INPUT_JUMP},     {KEY_LCONTROL, 1, INPUT_FIRE},
+};
+
+// Rebuilds both input words from the keys that are down; Escape ends the game, F10 saves a
+// screenshot, as in the game.
+void sample_keys(int *inputs, int &status, bool &escaped)
+{
+    inputs[0] = 0;
+    inputs[1] = 0;
+    if (key[KEY_ESC]) {
+        status = GAME_OVER;
+        escaped = true;
+    }
+    if (key[KEY_F10]) {
+        take_screenshot();
+    }
+    for (const Binding &binding : BINDINGS) {
+        if (key[binding.scancode]) {
+            inputs[binding.player] |= binding.input;
+        }
+    }
+}
+
+const int NOTE_Y = 490;
+
+}  // namespace
+
+PlayTest::PlayTest(const LevelEdit &edit, long column)
+{
+    int start_row = 0;
+    size_t start_column = 0;
+    if (column == FROM_START && !edit.find_start(start_row, start_column)) {
+        cannot_start_ = "the level has no start 'S': paint one, or F6 plays from a column";
+        return;
+    }
+    level_ = std::make_unique<Level>();
+    std::string error;
+    if (!load_edited_level(edit, *level_, error)) {
+        cannot_start_ = "cannot play: " + error;
+        return;
+    }
+    if (column != FROM_START && !start_in_column(*level_, column)) {
+        cannot_start_ = "column " + std::to_string(column) + " has no free cell to start on";
+    }
+}
+
+PlayTest::~PlayTest() = default;
+
+bool PlayTest::start_in_column(Level &level, long column)
+{
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        const std::string &row = level.rows[r];
+        if (column < 0 || static_cast<size_t>(column) >= row.size() || !is_air(row[column])) {
+            continue;
+        }
+        bool taken = false;
+        for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
+            taken =
+                taken || (enemy->get_x() / TILE_SIZE == column && enemy->get_y() / TILE_SIZE == r);
+        }
+        if (!taken) {
+            const int x = static_cast<int>(column) * TILE_SIZE + TILE_SIZE / 2;
+            const int y = r * TILE_SIZE + TILE_SIZE / 2;
+            level.players[0].set_position(x, y);
+            level.players[1].set_position(x, y);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The game loop's pass: keys sampled while the keyboard buffer holds a press, a frame when more
+// than FRAME_SPACING ticks have passed since the last one began.
+std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
+{
+    if (!cannot_start_.empty()) {
+        return cannot_start_;
+    }
+    set_keyboard_rate(0, 0);
+    clear_keybuf();
+    LOCK_VARIABLE(ticks);
+    LOCK_FUNCTION(ticker);
+    install_int(ticker, 10);
+
+    int inputs[2] = {0, 0};
+    int last_frame_tick = ticks;
+    int status = PLAY_ON;
+    bool escaped = false;
+    const int note = makecol(255, 255, 255);
+    while (!stop) {
+        if (keypressed()) {
+            sample_keys(inputs, status, escaped);
+        }
+        if (last_frame_tick + FRAME_SPACING < ticks) {
+            last_frame_tick = ticks;
+            status = level_->update(inputs);
+            escaped = false;
+            level_->draw(buffer);
+            textout_ex(buffer, font,
+                       "Play-test: arrows and Enter, A D W and left Ctrl; Escape returns to the "
+                       "editor",
+                       8, NOTE_Y, note, -1);
+            blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+            ++frames_;
+            if (status == LEVEL_COMPLETE) {
+                break;
+            }
+        }
+        rest(0);
+        if (status == GAME_OVER) {
+            break;
+        }
+    }
+
+    remove_int(ticker);
+    clear_keybuf();
+    return stop ? "the play-test ended with the window's close button" : ending(status, escaped);
+}
+
+std::string PlayTest::ending(int status, bool escaped) const
+{
+    const std::string after = " after " + std::to_string(frames_) + " frames, score " +
+                              std::to_string(level_->get_score());
+    if (status == LEVEL_COMPLETE) {
+        return "play-test: the level was completed" + after;
+    }
+    if (escaped) {
+        return "play-test: ended with Escape" + after;
+    }
+    if (level_->time_left <= 0) {
+        return "play-test: the time ran out" + after;
+    }
+    return "play-test: no player was left" + after;
+}

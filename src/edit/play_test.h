@@ -1,0 +1,46 @@
+#ifndef EDIT_PLAY_TEST_H
+#define EDIT_PLAY_TEST_H
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+struct BITMAP;
+class Level;
+class LevelEdit;
+
+// Plays the level being edited in the editor's window with the game's own Level, frame pacing
+// and keys: a copy of the level is loaded as the game loads a level file, then frames run as the
+// game loop runs them until Escape, the end of the level or the end of the game. The tick
+// counter runs only while a play-test does.
+class PlayTest {
+public:
+    // From the level's start, or, with a column, from the first free cell of that column from
+    // the top: both players are put there.
+    static const long FROM_START = -1;
+
+    explicit PlayTest(const LevelEdit &edit, long column = FROM_START);
+    ~PlayTest();
+    PlayTest(const PlayTest &) = delete;
+    PlayTest &operator=(const PlayTest &) = delete;
+
+    // Why the play-test cannot start, or "" when it can.
+    const std::string &cannot_start() const { return cannot_start_; }
+
+    // Plays until the end, drawing into buffer and copying it to the screen; a set stop flag
+    // (the window's close button) ends it too. Returns a sentence on how it ended.
+    std::string run(BITMAP *buffer, const std::atomic<bool> &stop);
+
+    // Puts both players on the first free cell of the column from the top: a cell of air with
+    // no enemy in it. False when the column has none.
+    static bool start_in_column(Level &level, long column);
+
+private:
+    std::string ending(int status, bool escaped) const;
+
+    std::string cannot_start_;
+    std::unique_ptr<Level> level_;
+    int frames_ = 0;
+};
+
+#endif

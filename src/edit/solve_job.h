@@ -1,0 +1,50 @@
+#ifndef EDIT_SOLVE_JOB_H
+#define EDIT_SOLVE_JOB_H
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "world/solver.h"
+
+class Level;
+class LevelEdit;
+
+// "Can it be finished?": the solver searching the level being edited on a thread of its own,
+// while the editor goes on. The level is written to a temporary file and loaded into a Level of
+// the search's own on the calling thread, as the solver's rules want; the editor's level is not
+// touched. While a search runs nothing else may run the game or use the tick counter.
+class SolveJob {
+public:
+    // Frames searched at most: a little more than the level's two minutes at the game's pace.
+    static const int FRAME_LIMIT = 1200;
+
+    // Starts a search of the level as it is; null, with the reason in error, when the level
+    // cannot be written out or loaded.
+    static std::unique_ptr<SolveJob> start(const LevelEdit &edit, std::string &error);
+    // Cancels a search that still runs and waits for it.
+    ~SolveJob();
+    SolveJob(const SolveJob &) = delete;
+    SolveJob &operator=(const SolveJob &) = delete;
+
+    void cancel() { cancel_ = true; }
+    bool done() const { return done_; }
+    int frames_searched() const { return progress_.frames; }
+    int best_column() const { return progress_.best_column; }
+    // The answer, once done() is true.
+    const solver::Result &result() const { return result_; }
+
+private:
+    SolveJob() = default;
+
+    std::unique_ptr<Level> level_;
+    solver::Options options_;
+    solver::Progress progress_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> done_{false};
+    solver::Result result_;
+    std::thread thread_;
+};
+
+#endif
