@@ -90,7 +90,7 @@ protected:
     // Advances ticks so that a frame is due, then runs one pass.
     bool frame_pass(GameSession &session)
     {
-        ticks = ticks + 11;
+        test::next_frame_due();
         return session.pass();
     }
 

@@ -213,7 +213,7 @@ TEST(WholeGame, TheFourRecordingsInARowCarryTheScoreAndEndTheGame)
         for (size_t i = 0; i < frames.size(); ++i) {
             ASSERT_EQ(session.level_index(), n) << ONE_PLAYER_RUNS[n].recording << " frame " << i;
             hold_keys(frames[i]);
-            ticks = ticks + 11;
+            test::next_frame_due();
             game_went_on = session.pass();
             ++frames_played;
             const bool last_frame_of_game = n == 3 && i + 1 == frames.size();
