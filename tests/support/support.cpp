@@ -19,9 +19,15 @@ namespace test {
 
 TempDir::TempDir()
 {
-    char pattern[] = "/tmp/peelrun-test-XXXXXX";
-    const char *made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
+    const char *tmpdir = getenv("TMPDIR");
+    std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/peelrun-test-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        // Thrown rather than asserted: a failed assertion here would let the test body run on
+        // in whatever directory it started in.
+        throw std::runtime_error("cannot make a temporary directory " + pattern + ": " +
+                                 strerror(errno));
+    }
+    path_ = pattern;
     previous_ = std::filesystem::current_path().string();
     std::filesystem::current_path(path_);
 }

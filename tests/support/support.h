@@ -15,8 +15,10 @@ namespace test {
 // The helpers that make files throw std::runtime_error with the reason when they cannot: the test
 // framework reports it as the test's failure and the test goes no further.
 
-// A fresh temporary directory that the test works in; the previous working directory is
-// restored and the directory removed when it goes.
+// A fresh temporary directory under $TMPDIR (or /tmp) that the test works in; the previous
+// working directory is restored and the directory removed when it goes. When no directory can
+// be made, the constructor throws, so the test fails at once instead of working, and removing
+// what it made, in a directory that is not its own.
 class TempDir {
 public:
     TempDir();
