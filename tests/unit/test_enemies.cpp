@@ -6,12 +6,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "actors/e_bounce.h"
 #include "actors/e_fish.h"
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
+#include "actors/enemy_kinds.h"
 #include "actors/player.h"
 #include "tests/support/support.h"
 #include "world/level.h"
@@ -511,4 +513,46 @@ TEST(Fish, BananizedDiesAtItsNextUpdateWhateverItIsDoing)
         EXPECT_EQ(fish->update(env, players.p), -1);
         EXPECT_EQ(fish->get_y(), EY);
     }
+}
+
+// Every kind of the registry makes an enemy of its own class that shows its marker, and copies
+// it into a separate enemy of that class in the same place and state.
+TEST(EnemyKinds, EachMakesAndCopiesItsOwnClass)
+{
+    for (const EnemyKind &kind : ENEMY_KINDS) {
+        SCOPED_TRACE(std::string("marker ") + kind.marker);
+        EXPECT_EQ(find_enemy_kind(kind.marker), &kind);
+        std::unique_ptr<Enemy> made = kind.make();
+        EXPECT_TRUE(typeid(*made) == kind.type);
+        EXPECT_EQ(made->img, kind.marker);
+        EXPECT_EQ(&kind_of(*made), &kind);
+        made->set_position(EX, EY);
+        made->bananize();
+        const std::unique_ptr<Enemy> copy = copy_enemy(*made);
+        ASSERT_NE(copy.get(), made.get());
+        EXPECT_TRUE(typeid(*copy) == kind.type);
+        EXPECT_EQ(copy->get_x(), EX);
+        EXPECT_EQ(copy->get_y(), EY);
+        EXPECT_EQ(copy->bananized, made->bananized);
+    }
+    EXPECT_EQ(find_enemy_kind('B'), nullptr);
+    EXPECT_EQ(find_enemy_kind(TILE_AIR), nullptr);
+}
+
+// An enemy class that the registry does not list.
+class Unlisted final : public Enemy {
+public:
+    Unlisted() : Enemy(0, 0, '9') {}
+    int update(char (*)[3], const Player *) override { return 0; }
+    void bananize() override {}
+};
+
+// Asking the registry about a class it does not list is a programming error: the program stops
+// with a message that names the class, rather than going on with a null kind.
+TEST(EnemyKindsDeathTest, AClassMissingFromTheRegistryStopsTheProgramNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Unlisted stray;
+    EXPECT_DEATH(kind_of(stray), "Unlisted is missing from ENEMY_KINDS");
+    EXPECT_DEATH(copy_enemy(stray), "Unlisted is missing from ENEMY_KINDS");
 }
