@@ -108,15 +108,6 @@ constexpr Rgb colour_of_file(const char *path)
             40 + static_cast<int>((hash >> 16) % 191)};
 }
 
-constexpr bool same_file(const char *a, const char *b)
-{
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 // Two files of one colour would let a drawing test take one image for the other.
 constexpr bool colours_are_distinct()
 {
@@ -125,7 +116,7 @@ constexpr bool colours_are_distinct()
             const Rgb a = colour_of_file(MEDIA_TABLE[i].path);
             const Rgb b = colour_of_file(MEDIA_TABLE[j].path);
             if (a.r == b.r && a.g == b.g && a.b == b.b &&
-                !same_file(MEDIA_TABLE[i].path, MEDIA_TABLE[j].path)) {
+                !same_file(MEDIA_TABLE[i], MEDIA_TABLE[j])) {
                 return false;
             }
         }
