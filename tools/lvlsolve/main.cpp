@@ -267,8 +267,7 @@ std::vector<recording::Frame> choices(const Level &level, const SolveOptions &op
         result.emplace_back(move, options.both ? move : 0);
     }
     const Player &p = level.players[0];
-    if (options.throws && p.banana_count > 0 &&
-        p.last_throw + THROW_SPACING < ticks + FRAME_TICKS) {
+    if (options.throws && p.banana_count > 0 && p.last_throw + 50 < ticks + FRAME_TICKS) {
         // Never fire on a revive tile: that would bring player 1 in.
         char env[3][3];
         level.get_env(env, p.x, p.y);
