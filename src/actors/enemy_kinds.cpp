@@ -1,5 +1,7 @@
 #include "actors/enemy_kinds.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,7 +22,10 @@ const EnemyKind &kind_of(const Enemy &enemy)
             return kind;
         }
     }
-    fprintf(stderr, "enemy class %s is missing from ENEMY_KINDS\n", typeid(enemy).name());
+    // The class's name as written in the source, where the compiler can give it.
+    const char *mangled = typeid(enemy).name();
+    char *readable = abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr);
+    fprintf(stderr, "enemy class %s is missing from ENEMY_KINDS\n", readable ? readable : mangled);
     abort();
 }
 

@@ -6,15 +6,6 @@ namespace {
 
 using media_table_detail::count_of;
 
-constexpr bool same_text(const char *a, const char *b)
-{
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 // The sound codes are 1 to SND_COUNT in the order of the table, so load_media never writes
 // past the level's sound_id.
 constexpr bool sound_codes_run_from_one()
@@ -64,7 +55,7 @@ constexpr int distinct_files()
     for (std::size_t i = 0; i < MEDIA_TABLE.size(); ++i) {
         bool seen = false;
         for (std::size_t j = 0; j < i; ++j) {
-            seen = seen || same_text(MEDIA_TABLE[i].path, MEDIA_TABLE[j].path);
+            seen = seen || same_file(MEDIA_TABLE[i], MEDIA_TABLE[j]);
         }
         count += !seen;
     }

@@ -87,6 +87,18 @@ inline constexpr int SOUND_ID_SIZE = SND_COUNT + 1;
 // A tile or sprite code is a character: the level's tile_image has an entry for each value.
 inline constexpr int IMAGE_CODE_COUNT = 256;
 
+// Whether two loads are of one file (the air image is loaded for 'A' and for 'S').
+constexpr bool same_file(const MediaFile &a, const MediaFile &b)
+{
+    const char *p = a.path;
+    const char *q = b.path;
+    while (*p != '\0' && *p == *q) {
+        ++p;
+        ++q;
+    }
+    return *p == *q;
+}
+
 // How a kind is named where the table is printed: "sound", "tile" or "sprite".
 const char *media_kind_name(MediaKind kind);
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "world/level.h"
+#include "world/level_check.h"
 #include "world/snapshot.h"
 #include "world/ticks.h"
 
@@ -18,8 +19,12 @@ const int MOVES[] = {
 const int THROW_MOVES[] = {0, INPUT_LEFT, INPUT_RIGHT};
 const int SIDEWAYS = INPUT_LEFT | INPUT_RIGHT;
 
-// The largest column whose centre a position can hold.
-const int MAX_COLUMN = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE;
+// Bytes an entry of the counts by cell and by spot takes when the beam is chosen, with the
+// allocator's overhead; a child weighed makes at most one of each.
+const size_t COUNT_ENTRY_BYTES = 96;
+
+// The last column whose centre a position can hold: the loader keeps no more.
+const int MAX_COLUMN = static_cast<int>(level_check::MAX_ROW_CELLS - 1);
 
 // One move of the search: the frames it leads to are remembered as (parent, inputs) per frame.
 struct Step {
@@ -320,7 +325,8 @@ double Search::value_of() const
 
 size_t Search::held() const
 {
-    return beam_bytes_ + next_bytes_ + children_.capacity() * sizeof(Child) + seen_.bytes() +
+    return beam_bytes_ + next_bytes_ + children_.capacity() * sizeof(Child) +
+           children_.size() * 2 * COUNT_ENTRY_BYTES + seen_.bytes() +
            steps_.capacity() * sizeof(Step);
 }
 
@@ -374,7 +380,7 @@ bool Search::try_children(Result &result)
             const size_t growth = children_.size() < children_.capacity()
                                       ? 0
                                       : std::max<size_t>(children_.capacity(), 64) * sizeof(Child);
-            if (over_cap(growth + seen_.next_growth())) {
+            if (over_cap(growth + 2 * COUNT_ENTRY_BYTES + seen_.next_growth())) {
                 result.outcome = Outcome::MEMORY_CAP;
                 return false;
             }
@@ -413,7 +419,9 @@ bool Search::choose(Result &result)
         parent.snapshot.restore(level_);
         play_frame(level_, c.inputs);
         const size_t bytes = Snapshot::bytes_of(level_);
-        if (over_cap(bytes + sizeof(Candidate) + sizeof(Step))) {
+        // Steps are counted in ints; a search that long is one beyond its memory as well.
+        if (steps_.size() >= static_cast<size_t>(INT_MAX) ||
+            over_cap(bytes + sizeof(Candidate) + sizeof(Step))) {
             result.outcome = Outcome::MEMORY_CAP;
             return false;
         }

@@ -10,31 +10,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start_display "$@"
 e2e_setup
 
-# An uncompressed 24-bit TGA, rows from the top, every pixel the same: width, height, one byte of
-# each of blue, green and red.
-tga() {
-    local w=$1 h=$2 pixel=$3
-    printf '\0\0\2\0\0\0\0\0\0\0\0\0'
-    printf "\\x$(printf %02x $((w % 256)))\\x$(printf %02x $((w / 256)))"
-    printf "\\x$(printf %02x $((h % 256)))\\x$(printf %02x $((h / 256)))"
-    printf '\x18\x20'
-    printf "$pixel%.0s" $(seq 1 $((w * h)))
-}
+# The files before damage: tgaprobe writes every file of the media table, small and whole.
+"$PEELRUN_TOOLS/tgaprobe" media whole >/dev/null || fail "tgaprobe could not write whole media"
 
-# An 8-bit mono PCM WAV of a tenth of a second of silence.
-wav() {
-    printf 'RIFF\x70\x04\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2b\0\0\x11\x2b\0\0\x01\0\x08\0'
-    printf 'data\x4c\x04\0\0'
-    head -c 1100 /dev/zero | tr '\0' '\200'
-}
-
-# whole KIND: a sound, a 32 x 32 tile or a 20 x 20 sprite.
+# whole PATH: the file of that name, as tgaprobe wrote it.
 whole() {
-    case "$1" in
-        sound) wav ;;
-        tile) tga 32 32 '\x30\x90\x30' ;;
-        sprite) tga 20 20 '\x00\x80\xff' ;;
-    esac
+    cat "whole/$(basename "$1")"
 }
 
 # The damages, taken in turn over the files of each sort; "whole" leaves some files sound.
@@ -45,17 +26,17 @@ SOUND_DAMAGES=(whole empty cut_body missing text)
 write_damaged() {
     local kind=$1 path=$2
     case "$3" in
-        whole) whole "$kind" >"$path" ;;
+        whole) whole "$path" >"$path" ;;
         missing) rm -f "$path" ;;
         empty) : >"$path" ;;
         text) echo "this is not a $kind" >"$path" ;;
         other_format) echo "GIF89a" >"$path" ;;
-        cut_header) whole "$kind" | head -c 7 >"$path" ;;
+        cut_header) whole "$path" | head -c 7 >"$path" ;;
         # A WAV header with 4 of its 1100 samples, or the first hundred pixels of a TGA.
         cut_body)
             local bytes=318
             [ "$kind" = sound ] && bytes=48
-            whole "$kind" | head -c "$bytes" >"$path"
+            whole "$path" | head -c "$bytes" >"$path"
             ;;
     esac
 }

@@ -19,12 +19,12 @@ if ! "$medialist" >"$work/table"; then
 fi
 expected=""
 while IFS=$'\t' read -r kind code path; do
-    case "$kind" in
-        sound | tile | sprite) ;;
-        *) echo "medialist printed a line of no kind: $kind $code $path"; exit 1 ;;
+    # A sound's code is its number; a tile's or a sprite's is one character.
+    case "$kind:$code" in
+        sound:[1-9] | sound:[1-9][0-9] | tile:? | sprite:?) ;;
+        *) echo "medialist printed a malformed line: $kind $code $path"; exit 1 ;;
     esac
-    [ -n "$code" ] && [ "${path#media/}" != "$path" ] ||
-        { echo "medialist printed a malformed line: $kind $code $path"; exit 1; }
+    [ "${path#media/}" != "$path" ] || { echo "medialist printed a path outside media/: $path"; exit 1; }
     name=${path#media/}
     case " $expected " in
         *" $name "*) ;;

@@ -100,6 +100,12 @@ PixelArt source_art(const ImageFile &image)
     return art;
 }
 
+// The test support's colour as the art's own, to compare with the art's pixels.
+Rgb art_rgb(test::Rgb c)
+{
+    return {c.r, c.g, c.b};
+}
+
 // A committed image as the game's loader reads it.
 struct Loaded {
     explicit Loaded(const std::string &name)
@@ -114,12 +120,7 @@ struct Loaded {
     }
     Loaded(const Loaded &) = delete;
     Loaded &operator=(const Loaded &) = delete;
-    Rgb at(int x, int y) const
-    {
-        const int c = getpixel(bitmap, x, y);
-        const int depth = bitmap_color_depth(bitmap);
-        return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
-    }
+    Rgb at(int x, int y) const { return art_rgb(test::pixel(bitmap, x, y)); }
     BITMAP *bitmap;
 };
 
@@ -224,8 +225,7 @@ TEST(CommittedImages, SpritesDrawnByTheGameLeaveTheirPinkUndrawn)
         int wrong = 0;
         for (int y = 0; y < art.height; ++y) {
             for (int x = 0; x < art.width; ++x) {
-                const int c = getpixel(screen_like, left + x, top + y);
-                const Rgb got = {getr24(c), getg24(c), getb24(c)};
+                const Rgb got = art_rgb(test::pixel(screen_like, left + x, top + y));
                 const Rgb source = art.at(x, y);
                 wrong += got != (source == TRANSPARENT_PINK ? background : source);
             }

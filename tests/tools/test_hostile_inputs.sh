@@ -39,6 +39,11 @@ printf 'S1|' >"$WORK/huge.inf"
 ONE_LINE=0 expect 1 "no run found within the search: it reached its memory cap of 64 MiB" 768 \
     "$LVLSOLVE" solve "$WORK/huge.lvl" --memory 64
 
+# A beam of a hundred million positions on a shipped level: the search ends at its cap too.
+ONE_LINE=0 expect 1 "no run found within the search: it reached its memory cap of 64 MiB" 512 \
+    "$LVLSOLVE" solve "$LEVEL" --beam 100000000 --per-cell 100000000 --per-position 100000000 \
+    --memory 64
+
 # 200 MB of NUL bytes: one endless row of junk.
 truncate -s 200M "$WORK/zeros.lvl"
 expect 1 "^lvlsolve: no exit to aim for$" 1024 "$LVLSOLVE" solve "$WORK/zeros.lvl"
