@@ -14,4 +14,4 @@ foreach(unit_test test_tga_check test_wav_check test_img_stor)
 endforeach()
 
 # A FIFO that blocked the loaders would hang these: they fail soon instead.
-set_tests_properties(test_tga_check test_wav_check PROPERTIES TIMEOUT 120)
+set_tests_properties(test_tga_check test_wav_check test_regular_file PROPERTIES TIMEOUT 120)
