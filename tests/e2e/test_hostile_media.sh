@@ -18,7 +18,9 @@ cp "$PEELRUN_SOURCE"/media/*.tga "$PEELRUN_SOURCE"/media/*.wav media/ ||
 "$PEELRUN_HOSTILE" --hostile hostile || fail "hostile_media could not write the files"
 images=(hostile/*.tga)
 sounds=(hostile/*.wav)
-[ "${#images[@]}" -gt 10 ] && [ "${#sounds[@]}" -gt 10 ] || fail "too few hostile files"
+if [ "${#images[@]}" -le 10 ] || [ "${#sounds[@]}" -le 10 ]; then
+    fail "too few hostile files"
+fi
 here=$(pwd -P)
 
 # reports FILE: how many times the game said it could not load media/FILE, looking here.
