@@ -45,6 +45,7 @@ int memory_getc(void *userdata)
     return file.left() > 0 ? (*file.bytes)[file.at++] : EOF;
 }
 
+// The loaders put back only the byte they read last, so stepping back is enough.
 int memory_ungetc(int c, void *userdata)
 {
     MemoryFile &file = memory(userdata);
