@@ -111,17 +111,18 @@ SAMPLE *decode_wav(PACKFILE *file)
     return load_wav_pf(file);
 }
 
-// A kind of media file: the file name ending that the library's loaders would read it by, the
-// check its bytes must pass, and the decoder of its bytes.
+// A kind of media file: the file name ending that the library's loaders would read it by, what
+// it is called in a report, the check its bytes must pass, and the decoder of its bytes.
 template <typename T>
 struct MediaKind {
     const char *extension;
+    const char *name;
     std::string (*fault)(const unsigned char *, size_t);
     T *(*decode)(PACKFILE *);
 };
 
-const MediaKind<BITMAP> IMAGE = {".tga", tga_fault, decode_tga};
-const MediaKind<SAMPLE> SOUND = {".wav", wav_fault, decode_wav};
+const MediaKind<BITMAP> IMAGE = {".tga", "TGA image", tga_fault, decode_tga};
+const MediaKind<SAMPLE> SOUND = {".wav", "WAV sound", wav_fault, decode_wav};
 
 bool has_extension(const char *path, const char *extension)
 {
@@ -152,7 +153,10 @@ T *load_checked(const char *path, const MediaKind<T> &kind)
         why = read_regular_file(path, MAX_MEDIA_BYTES, bytes);
     }
     if (why.empty()) {
-        why = kind.fault(bytes.data(), bytes.size());
+        const std::string fault = kind.fault(bytes.data(), bytes.size());
+        if (!fault.empty()) {
+            why = std::string("not a ") + kind.name + " the game can load (" + fault + ")";
+        }
     }
     T *loaded = nullptr;
     if (why.empty()) {
