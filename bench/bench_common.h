@@ -32,11 +32,13 @@ bool report_ratio(const std::string &label, double ratio, double bound);
 void register_frame_benchmarks(const Setup &setup);
 void register_load_benchmarks(const Setup &setup);
 void register_update_benchmarks(const Setup &setup);
+void register_media_check_benchmarks(const Setup &setup);
 
 // Each prints its lines of the summary and returns false when a bound is missed.
 bool summarise_frames();
 bool summarise_loads();
 bool summarise_updates();
+bool summarise_media_checks();
 
 }  // namespace bench
 

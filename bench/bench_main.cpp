@@ -145,6 +145,7 @@ int main(int argc, char **argv)
     bench::register_frame_benchmarks(setup);
     bench::register_load_benchmarks(setup);
     bench::register_update_benchmarks(setup);
+    bench::register_media_check_benchmarks(setup);
 
     bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -154,6 +155,7 @@ int main(int argc, char **argv)
     bool met = bench::summarise_frames();
     met = bench::summarise_loads() && met;
     met = bench::summarise_updates() && met;
+    met = bench::summarise_media_checks() && met;
     printf(met ? "All bounds met.\n" : "A bound was missed.\n");
 
     bench::remove_dir(setup.scratch);

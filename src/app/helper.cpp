@@ -2,10 +2,16 @@
 
 #include <allegro.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 volatile int ticks = 0;
 
@@ -92,6 +98,36 @@ int move_selection(int selection, int scancode, int count)
     return selection;
 }
 
+namespace {
+
+const char *SCREENSHOT = "screenshot.tga";
+const int TEMPORARY_TRIES = 100;
+
+// Creates a new, empty file beside the screenshot and names it; empty when none could be made.
+// Its name ends in ".tga", by which Allegro picks its TGA writer. O_EXCL: a name that already
+// stands, as a file or a symbolic link, is never opened.
+std::string new_temporary_screenshot()
+{
+    for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
+        const std::string name =
+            "screenshot-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp.tga";
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return name;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// The screenshot is written beside its name and renamed over it, so that whatever stands at the
+// name is replaced whole: a symbolic link there is replaced, never followed, and a failed save
+// leaves the previous screenshot as it was.
 void take_screenshot()
 {
     PALETTE palette;
@@ -100,7 +136,20 @@ void take_screenshot()
     if (shot == nullptr) {
         return;
     }
-    save_bitmap("screenshot.tga", shot, palette);
+    // No rename replaces a directory: leave everything as it is rather than write in vain.
+    struct stat standing;
+    const bool blocked = lstat(SCREENSHOT, &standing) == 0 && S_ISDIR(standing.st_mode);
+    const std::string temporary = blocked ? std::string() : new_temporary_screenshot();
+    if (!temporary.empty()) {
+        // save_bitmap's result misses a write that fails when the file is closed (a full disk);
+        // the library's error number does not.
+        *allegro_errno = 0;
+        const bool saved =
+            save_bitmap(temporary.c_str(), shot, palette) == 0 && *allegro_errno == 0;
+        if (!saved || rename(temporary.c_str(), SCREENSHOT) != 0) {
+            remove(temporary.c_str());
+        }
+    }
     destroy_bitmap(shot);
 }
 

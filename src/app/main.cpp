@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/helper.h"
 #include "app/opt_menu.h"
+#include "app/shutdown.h"
 
 namespace {
 
@@ -100,7 +101,9 @@ int main_loop(BITMAP *buffer)
 
 int main(int, char **)
 {
+    hold_stop_signals();
     init_system();
+    stop_cleanly();
     BITMAP *buffer = create_system_bitmap(SCREEN_W, SCREEN_H);
     if (buffer == nullptr) {
         buffer = screen;

@@ -1,6 +1,181 @@
 #include "media/img_stor.h"
 
 #include <allegro.h>
+#include <errno.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "media/regular_file.h"
+#include "media/tga_check.h"
+#include "media/wav_check.h"
+
+namespace {
+
+// No media file of the game comes near this; a larger one is refused before it is read.
+const size_t MAX_MEDIA_BYTES = 128u << 20;
+
+// A read-only Allegro file over bytes in memory. The loaders decode exactly the bytes that were
+// read once and checked: a file changed on disk after its check changes nothing.
+struct MemoryFile {
+    const std::vector<unsigned char> *bytes;
+    size_t at;
+    size_t left() const { return bytes->size() - at; }
+};
+
+MemoryFile &memory(void *userdata)
+{
+    return *static_cast<MemoryFile *>(userdata);
+}
+
+int memory_close(void *)
+{
+    return 0;
+}
+
+int memory_getc(void *userdata)
+{
+    MemoryFile &file = memory(userdata);
+    return file.left() > 0 ? (*file.bytes)[file.at++] : EOF;
+}
+
+// The loaders put back only the byte they read last, so stepping back is enough.
+int memory_ungetc(int c, void *userdata)
+{
+    MemoryFile &file = memory(userdata);
+    if (file.at == 0) {
+        return EOF;
+    }
+    --file.at;
+    return c;
+}
+
+long memory_fread(void *destination, long n, void *userdata)
+{
+    MemoryFile &file = memory(userdata);
+    const size_t count = std::min(static_cast<size_t>(std::max(n, 0L)), file.left());
+    if (count > 0) {
+        memcpy(destination, file.bytes->data() + file.at, count);
+        file.at += count;
+    }
+    return static_cast<long>(count);
+}
+
+int memory_putc(int, void *)
+{
+    return EOF;
+}
+
+long memory_fwrite(const void *, long, void *)
+{
+    return 0;
+}
+
+int memory_fseek(void *userdata, int offset)
+{
+    MemoryFile &file = memory(userdata);
+    if (offset < 0 || static_cast<size_t>(offset) > file.left()) {
+        return -1;
+    }
+    file.at += static_cast<size_t>(offset);
+    return 0;
+}
+
+int memory_feof(void *userdata)
+{
+    return memory(userdata).left() == 0;
+}
+
+int memory_ferror(void *)
+{
+    return 0;
+}
+
+const PACKFILE_VTABLE MEMORY_VTABLE = {memory_close, memory_getc, memory_ungetc,
+                                       memory_fread, memory_putc, memory_fwrite,
+                                       memory_fseek, memory_feof, memory_ferror};
+
+BITMAP *decode_tga(PACKFILE *file)
+{
+    return load_tga_pf(file, nullptr);
+}
+
+SAMPLE *decode_wav(PACKFILE *file)
+{
+    return load_wav_pf(file);
+}
+
+// A kind of media file: the file name ending that the library's loaders would read it by, what
+// it is called in a report, the check its bytes must pass, and the decoder of its bytes.
+template <typename T>
+struct MediaKind {
+    const char *extension;
+    const char *name;
+    std::string (*fault)(const unsigned char *, size_t);
+    T *(*decode)(PACKFILE *);
+};
+
+const MediaKind<BITMAP> IMAGE = {".tga", "TGA image", tga_fault, decode_tga};
+const MediaKind<SAMPLE> SOUND = {".wav", "WAV sound", wav_fault, decode_wav};
+
+bool has_extension(const char *path, const char *extension)
+{
+    const size_t length = strlen(path);
+    const size_t ending = strlen(extension);
+    return length >= ending && strcasecmp(path + length - ending, extension) == 0;
+}
+
+// One line on standard error, so that a player who starts the game in the wrong directory, or
+// over damaged files, sees why an image or a sound is missing.
+void report_unloaded(const char *path, const std::string &why)
+{
+    char directory[PATH_MAX];
+    const char *where = getcwd(directory, sizeof directory) ? directory : "an unknown directory";
+    fprintf(stderr, "%s: cannot load %s (looked in %s): %s\n", program_invocation_short_name, path,
+            where, why.c_str());
+}
+
+// Reads the file once, checks its bytes and decodes them; null, reported, when any step fails.
+template <typename T>
+T *load_checked(const char *path, const MediaKind<T> &kind)
+{
+    std::string why;
+    std::vector<unsigned char> bytes;
+    if (!has_extension(path, kind.extension)) {
+        why = std::string("not a ") + kind.extension + " file";
+    } else {
+        why = read_regular_file(path, MAX_MEDIA_BYTES, bytes);
+    }
+    if (why.empty()) {
+        const std::string fault = kind.fault(bytes.data(), bytes.size());
+        if (!fault.empty()) {
+            why = std::string("not a ") + kind.name + " the game can load (" + fault + ")";
+        }
+    }
+    T *loaded = nullptr;
+    if (why.empty()) {
+        MemoryFile memory_file = {&bytes, 0};
+        if (PACKFILE *file = pack_fopen_vtable(&MEMORY_VTABLE, &memory_file)) {
+            loaded = kind.decode(file);
+            pack_fclose(file);
+        }
+        if (loaded == nullptr) {
+            why = "the library could not decode it";
+        }
+    }
+    if (!why.empty()) {
+        report_unloaded(path, why);
+    }
+    return loaded;
+}
+
+}  // namespace
 
 ImageStore::~ImageStore()
 {
@@ -9,16 +184,19 @@ ImageStore::~ImageStore()
 
 int ImageStore::get_tile(const char *path)
 {
-    tiles.push_back(load_bitmap(path, nullptr));
+    tiles.push_back(load_checked(path, IMAGE));
     return tile_count() - 1;
 }
 
 int ImageStore::get_sprite(const char *path)
 {
     RLE_SPRITE *sprite = nullptr;
-    if (BITMAP *bitmap = load_bitmap(path, nullptr)) {
+    if (BITMAP *bitmap = load_checked(path, IMAGE)) {
         sprite = get_rle_sprite(bitmap);
         destroy_bitmap(bitmap);
+        if (sprite == nullptr) {
+            report_unloaded(path, "it could not be made into a sprite");
+        }
     }
     sprites.push_back(sprite);
     return sprite_count() - 1;
@@ -26,7 +204,7 @@ int ImageStore::get_sprite(const char *path)
 
 int ImageStore::get_sound(const char *path)
 {
-    sounds.push_back(load_sample(path));
+    sounds.push_back(load_checked(path, SOUND));
     return sound_count() - 1;
 }
 

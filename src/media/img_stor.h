@@ -11,9 +11,13 @@ struct SAMPLE;
 // opaquely; sprites are run-length encoded once at load time and drawn with their mask colour
 // skipped. Each sequence counts its indices from 0 on its own.
 //
-// A file that does not load still takes its place in its sequence, as an empty entry, so every
-// later index stays where the level expects it; drawing or playing an empty entry, or an index
-// the store never handed out, does nothing.
+// Each file is read once, from a regular file only, and its bytes are checked (tga_check.h,
+// wav_check.h) before the library decodes those same bytes, so that a file from someone else can
+// do no more than fail to load. Images are .tga files and sounds .wav files. A file that does not
+// load is reported in one line on standard error, with the working directory it was looked for
+// in, and still takes its place in its sequence, as an empty entry, so every later index stays
+// where the level expects it; drawing or playing an empty entry, or an index the store never
+// handed out, does nothing.
 class ImageStore {
 public:
     ImageStore() = default;

@@ -4,15 +4,96 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// An open descriptor of a regular file, closed when it goes; fd is -1 when the path names none,
+// and why says what it names instead.
+struct RegularFile {
+    explicit RegularFile(const std::string &path)
+    {
+        // O_NONBLOCK: opening a FIFO that nobody writes to returns at once instead of waiting.
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            why = errno == ENOENT ? "no such file" : system_reason(errno);
+            return;
+        }
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            why = "not a regular file";
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~RegularFile()
+    {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    RegularFile(const RegularFile &) = delete;
+    RegularFile &operator=(const RegularFile &) = delete;
+
+    static std::string system_reason(int error)
+    {
+        std::string reason = strerror(error);
+        if (!reason.empty()) {
+            reason[0] = static_cast<char>(tolower(static_cast<unsigned char>(reason[0])));
+        }
+        return reason;
+    }
+
+    int fd = -1;
+    struct stat info = {};
+    std::string why;
+};
+
+}  // namespace
+
 bool is_regular_file(const std::string &path)
 {
-    // O_NONBLOCK: opening a FIFO that nobody writes to returns at once instead of waiting.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    return RegularFile(path).fd >= 0;
+}
+
+std::string read_regular_file(const std::string &path, size_t max_bytes,
+                              std::vector<unsigned char> &bytes)
+{
+    bytes.clear();
+    RegularFile file(path);
+    if (file.fd < 0) {
+        return file.why;
     }
-    struct stat info;
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    close(fd);
-    return regular;
+    const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
+    if (static_cast<unsigned long long>(file.info.st_size) > max_bytes) {
+        return too_large;
+    }
+    // The size is only a hint: the file may grow or shrink while it is read.
+    bytes.resize(static_cast<size_t>(file.info.st_size) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > max_bytes) {
+                bytes.clear();
+                return too_large;
+            }
+            bytes.resize(std::min(filled * 2, max_bytes + 1));
+        }
+        const ssize_t got = read(file.fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            bytes.clear();
+            return RegularFile::system_reason(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
+    return "";
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "actors/enemy_kinds.h"
+#include "media/regular_file.h"
 #include "world/marker_search.h"
 #include "world/ticks.h"
 
@@ -115,7 +116,12 @@ void Level::load_level(const char *file)
     std::vector<char> buffer(LEVEL_READ_BUFFER);
     std::ifstream level_file;
     level_file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    level_file.open(file);
+    // A FIFO, a device or a directory reads as a missing file: opening a FIFO would wait.
+    if (is_regular_file(file)) {
+        level_file.open(file);
+    } else {
+        level_file.setstate(std::ios::failbit);
+    }
     for (std::string &row : rows) {
         std::getline(level_file, row, '|');
         if (row.size() > MAX_ROW_CELLS) {
@@ -139,7 +145,11 @@ std::string Level::read_marker_set(const char *file) const
     if (path.size() < 3) {
         return markers;
     }
-    std::ifstream companion(path.substr(0, path.size() - 3) + "inf");
+    const std::string companion_path = path.substr(0, path.size() - 3) + "inf";
+    if (!is_regular_file(companion_path)) {
+        return markers;
+    }
+    std::ifstream companion(companion_path);
     std::getline(companion, markers, '|');
     return markers;
 }

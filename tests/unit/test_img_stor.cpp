@@ -2,10 +2,16 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "media/img_stor.h"
+#include "tests/hostile/hostile.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -312,6 +318,201 @@ TEST_F(StoreTest, IndexOutsideTheSequenceDoesNothing)
         store.draw_sprite(index, 32, 32, canvas.bitmap);
         store.play_sound(index);
         EXPECT_TRUE(canvas.unchanged());
+    }
+}
+
+// ---------------------------------------------------------------- files from someone else
+
+// What the store says on standard error while it runs the loads.
+std::string reported_by(const std::function<void()> &loads)
+{
+    testing::internal::CaptureStderr();
+    loads();
+    return testing::internal::GetCapturedStderr();
+}
+
+// The line the store writes for a file that does not load, up to its reason.
+std::string report_start(const std::string &path)
+{
+    return std::string(program_invocation_short_name) + ": cannot load " + path + " (looked in " +
+           std::filesystem::current_path().string() + "): ";
+}
+
+// Each report is one line: the program, the file, the directory it was looked for in, why.
+void expect_reports(const std::string &reported, const std::string &path, int count,
+                    const std::string &reason)
+{
+    const std::string start = report_start(path);
+    int found = 0;
+    for (size_t at = reported.find(start); at != std::string::npos;
+         at = reported.find(start, at + 1)) {
+        const size_t end = reported.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string why = reported.substr(at + start.size(), end - at - start.size());
+        EXPECT_NE(why.find(reason), std::string::npos) << "reason \"" << why << "\"";
+        ++found;
+    }
+    EXPECT_EQ(found, count) << reported;
+}
+
+TEST_F(StoreTest, HostileFileLeavesAnEmptyEntryAndSaysWhy)
+{
+    for (const hostile::MediaFile &file : hostile::hostile_images()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = "media/" + file.name;
+        test::write_file(path, file.bytes);
+        ImageStore fresh;
+        const std::string reported = reported_by([&] {
+            EXPECT_EQ(fresh.get_tile(path.c_str()), 0);
+            EXPECT_EQ(fresh.get_sprite(path.c_str()), 0);
+        });
+        EXPECT_EQ(fresh.tile(0), nullptr);
+        EXPECT_EQ(fresh.sprite(0), nullptr);
+        expect_reports(reported, path, 2, file.fault);
+    }
+    for (const hostile::MediaFile &file : hostile::hostile_sounds()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = "media/" + file.name;
+        test::write_file(path, file.bytes);
+        ImageStore fresh;
+        const std::string reported =
+            reported_by([&] { EXPECT_EQ(fresh.get_sound(path.c_str()), 0); });
+        EXPECT_EQ(fresh.sound(0), nullptr);
+        expect_reports(reported, path, 1, file.fault);
+    }
+}
+
+bool same_pixels(BITMAP *a, const BITMAP *stored)
+{
+    BITMAP *b = const_cast<BITMAP *>(stored);  // Allegro's readers take no const bitmaps
+    if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b)) {
+        return false;
+    }
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (getpixel(a, x, y) != getpixel(b, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The store decodes the bytes it checked; what it gets is what the library gets from the file.
+TEST_F(StoreTest, GoodFileLoadsAsTheLibraryLoadsItAndNothingIsSaid)
+{
+    for (const hostile::MediaFile &file : hostile::good_images()) {
+        SCOPED_TRACE(file.name);
+        test::write_file(file.name, file.bytes);
+        ImageStore fresh;
+        const std::string reported = reported_by([&] {
+            fresh.get_tile(file.name.c_str());
+            fresh.get_sprite(file.name.c_str());
+        });
+        EXPECT_EQ(reported, "");
+        BITMAP *library = load_bitmap(file.name.c_str(), nullptr);
+        ASSERT_NE(library, nullptr);
+        ASSERT_NE(fresh.tile(0), nullptr);
+        EXPECT_TRUE(same_pixels(library, fresh.tile(0)));
+        ASSERT_NE(fresh.sprite(0), nullptr);
+        EXPECT_EQ(fresh.sprite(0)->w, library->w);
+        EXPECT_EQ(fresh.sprite(0)->h, library->h);
+        destroy_bitmap(library);
+    }
+    for (const hostile::MediaFile &file : hostile::good_sounds()) {
+        SCOPED_TRACE(file.name);
+        test::write_file(file.name, file.bytes);
+        ImageStore fresh;
+        EXPECT_EQ(reported_by([&] { fresh.get_sound(file.name.c_str()); }), "");
+        SAMPLE *library = load_sample(file.name.c_str());
+        ASSERT_NE(library, nullptr);
+        const SAMPLE *stored = fresh.sound(0);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->bits, library->bits);
+        EXPECT_EQ(stored->stereo, library->stereo);
+        EXPECT_EQ(stored->freq, library->freq);
+        ASSERT_EQ(stored->len, library->len);
+        const size_t bytes = library->len * (library->bits / 8) * (library->stereo ? 2 : 1);
+        EXPECT_EQ(memcmp(stored->data, library->data, bytes), 0);
+        destroy_sample(library);
+    }
+}
+
+struct Unloadable {
+    const char *what;
+    const char *path;
+    void (*make)(const char *path);
+    bool sound;  // loaded as a sound, else as a tile
+    const char *reason;
+};
+
+void make_nothing(const char *) {}
+void make_directory(const char *path)
+{
+    std::filesystem::create_directories(path);
+}
+void make_fifo(const char *path)
+{
+    ASSERT_EQ(mkfifo(path, 0644), 0);
+}
+void make_device_link(const char *path)
+{
+    std::filesystem::create_symlink("/dev/zero", path);
+}
+void make_dangling_link(const char *path)
+{
+    std::filesystem::create_symlink("gone.tga", path);
+}
+// A sparse file past the store's limit: a page of data, the rest a hole.
+void make_huge(const char *path)
+{
+    test::write_file(path, "");
+    std::filesystem::resize_file(path, (128u << 20) + 1);
+}
+void make_bmp(const char *path)
+{
+    BITMAP *bitmap = create_bitmap_ex(24, 4, 4);
+    clear_to_color(bitmap, colour(RED));
+    save_bitmap(path, bitmap, nullptr);
+    destroy_bitmap(bitmap);
+}
+void make_good_wav_copy(const char *path)
+{
+    std::filesystem::copy_file("media/jump.wav", path);
+}
+
+const Unloadable UNLOADABLE[] = {
+    {"missing", "media/ground.tga", make_nothing, false, "no such file"},
+    {"dangling link", "media/ground.tga", make_dangling_link, false, "no such file"},
+    {"directory", "media/ground.tga", make_directory, false, "not a regular file"},
+    {"FIFO", "media/ground.tga", make_fifo, false, "not a regular file"},
+    {"device", "media/ground.tga", make_device_link, false, "not a regular file"},
+    {"too large", "media/ground.tga", make_huge, false, "larger than 134217728 bytes"},
+    {"another image format", "media/ground.bmp", make_bmp, false, "not a .tga file"},
+    {"a sound under another name", "media/jump.voc", make_good_wav_copy, true, "not a .wav file"},
+};
+
+// Files that are no media files at all: nothing blocks, nothing is decoded, and the line says why.
+TEST_F(StoreTest, FileThatIsNoMediaFileIsSaidSo)
+{
+    for (const Unloadable &u : UNLOADABLE) {
+        SCOPED_TRACE(u.what);
+        std::filesystem::remove_all("media/ground.tga");
+        u.make(u.path);
+        ImageStore fresh;
+        const bool sound = u.sound;
+        const std::string reported = reported_by([&] {
+            if (sound) {
+                fresh.get_sound(u.path);
+            } else {
+                fresh.get_tile(u.path);
+            }
+        });
+        EXPECT_EQ(sound ? static_cast<const void *>(fresh.sound(0))
+                        : static_cast<const void *>(fresh.tile(0)),
+                  nullptr);
+        expect_reports(reported, u.path, 1, u.reason);
+        std::filesystem::remove_all(u.path);
     }
 }
 
