@@ -157,6 +157,8 @@ Command Editor::quit_answer(int scancode)
     case KEY_ESC:
         asking_ = false;
         return Command::NONE;
+    case KEY_F10:
+        return Command::SCREENSHOT;
     default:
         return Command::NONE;
     }
