@@ -58,7 +58,11 @@ public:
 
     // Takes in what a background search has found since the last call.
     void poll();
+    // Draws the editor's screen into buffer. What is the same as in the last frame drawn into
+    // the same buffer may be left as it is there: after anything else has drawn into it (a
+    // play-test), forget_drawn() makes the next frame whole.
     void draw(BITMAP *buffer);
+    void forget_drawn();
 
     void say(const std::string &text, Tone tone);
 
@@ -93,8 +97,17 @@ private:
 
     void draw_map_marks(BITMAP *buffer);
     void draw_path(BITMAP *buffer);
-    void draw_palette(BITMAP *buffer);
-    void draw_status(BITMAP *buffer);
+    // What the panel below the map shows, apart from the message and the palette's pictures.
+    struct PanelText {
+        std::string brush, cell, width, file, check, search;
+        Tone check_tone = GOOD;
+        int search_frames = -1;  // frames searched, or -1 with no search running
+        std::string key() const;
+    };
+    PanelText panel_text() const;
+    void draw_panel(BITMAP *buffer);
+    void draw_palette(BITMAP *panel, const PanelText &text);
+    void draw_status(BITMAP *panel, const PanelText &text);
     void draw_quit_question(BITMAP *buffer);
 
     LevelEdit &edit_;
@@ -122,6 +135,10 @@ private:
     int focused_problem_ = -1;
 
     std::unique_ptr<SolveJob> search_;
+    // The panel as last drawn, what it showed, and the buffer it was last copied into.
+    BITMAP *panel_ = nullptr;
+    std::string panel_key_;
+    const BITMAP *panel_shown_in_ = nullptr;
     unsigned long searched_revision_ = 0;
     bool answer_said_ = false;
 };

@@ -80,6 +80,7 @@ void play(Editor &editor, LevelEdit &edit, BITMAP *buffer, long column)
     drop_key_events();
     drop_mouse_events();
     editor.release_buttons();
+    editor.forget_drawn();
     editor.say(ending, Editor::INFO);
 }
 
