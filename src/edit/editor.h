@@ -29,11 +29,11 @@ enum class Command {
 // plays the level when asked, and shows the buffer.
 class Editor {
 public:
-    static const int WIDTH = 800;
-    static const int HEIGHT = 600;
-    static const int MAP_HEIGHT = 480;
+    static constexpr int WIDTH = 800;
+    static constexpr int HEIGHT = 600;
+    static constexpr int MAP_HEIGHT = 480;
     // Whole columns in the map's 800 pixels.
-    static const int VIEW_COLUMNS = WIDTH / 32;
+    static constexpr int VIEW_COLUMNS = WIDTH / 32;
 
     enum Button { LEFT, RIGHT, MIDDLE };
     enum Tone { INFO, GOOD, BAD };

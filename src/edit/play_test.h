@@ -17,7 +17,7 @@ class PlayTest {
 public:
     // From the level's start, or, with a column, from the first free cell of that column from
     // the top: both players are put there.
-    static const long FROM_START = -1;
+    static constexpr long FROM_START = -1;
 
     explicit PlayTest(const LevelEdit &edit, long column = FROM_START);
     ~PlayTest();
