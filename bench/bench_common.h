@@ -10,9 +10,6 @@
 // own in every iteration: a slow spell of a shared machine then falls on both sides alike.
 namespace bench {
 
-// The frame rate of the game loop: a frame runs once more than 10 ticks have passed.
-const int TICKS_PER_FRAME = 11;
-
 // Where the run found its media. The game reads "media/..." relative to the working directory,
 // so main changes into media_root before any Level is built.
 struct Setup {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/helper.h"
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace bench {
 
@@ -46,7 +46,7 @@ public:
 
     int update()
     {
-        ticks += TICKS_PER_FRAME;
+        ticks += FRAME_TICKS;
         int inputs[2] = {PLAY_INPUT, 0};
         return level_->update(inputs);
     }
@@ -222,7 +222,7 @@ void register_frame_benchmarks(const Setup &setup)
         }
     } else {
         const std::string path = setup.scratch + "/generated.lvl";
-        write_level(path, generated_rows(), "SB1234");
+        write_level(path, generated_rows(), all_markers());
         levels.push_back({"generated", path});
     }
     for (const auto &level : levels) {

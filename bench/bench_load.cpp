@@ -19,7 +19,7 @@ const size_t NARROW = 65536;
 const size_t WIDE = 2 * NARROW;
 // One cell in this many holds a marker.
 const size_t MARKER_SPACING = 64;
-const char MARKERS[] = "SB1234";
+const std::string MARKERS = all_markers();
 
 // Fifteen rows of the given width in the manner of a real level: sky, platforms, ground and
 // water, with a marker every MARKER_SPACING cells.
@@ -43,7 +43,7 @@ std::vector<std::string> wide_rows(size_t width)
         }
     }
     // Each marker of the companion file in turn.
-    const std::string kinds = MARKERS;
+    const std::string &kinds = MARKERS;
     size_t placed = 0;
     for (int r = 0; r < MAP_ROWS; ++r) {
         for (size_t c = (r * 7) % MARKER_SPACING; c < width; c += MARKER_SPACING) {

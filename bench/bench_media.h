@@ -15,6 +15,9 @@ bool media_present(const std::string &root);
 // colour, and short silent samples, under the names a Level loads.
 void write_media(const std::string &root);
 
+// The companion file's marker set that lists the start, the banana and every enemy kind.
+std::string all_markers();
+
 // Writes a level file of fifteen '|'-ended rows on one line, and beside it the companion file
 // (the path with "inf" for its last three characters) holding the marker set.
 void write_level(const std::string &path, const std::vector<std::string> &rows,

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/helper.h"
+#include "actors/enemy_kinds.h"
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace bench {
 
@@ -26,7 +27,8 @@ const size_t POCKET = 8;
 const int BANDS[] = {2, 6, 10};  // the air row of each band; the row below is its floor
 const size_t FIRST_POCKET_COLUMN = 40;
 
-// A bouncer, a ufo, a plant and a fish take turns; each patrols or waits in its pocket for ever.
+// The enemy kinds take turns; each patrols or waits in its pocket for ever, a kind that waits in
+// the water over water.
 std::vector<std::string> crowded_rows(int enemies)
 {
     const size_t bands = sizeof BANDS / sizeof BANDS[0];
@@ -36,8 +38,7 @@ std::vector<std::string> crowded_rows(int enemies)
     rows[14].assign(width, 'L');
     rows[13][1] = 'S';
 
-    const char kinds[] = {'1', '2', '3', '4'};
-    int placed = 0;
+    size_t placed = 0;
     for (size_t p = 0; p < pockets; ++p) {
         const size_t left = FIRST_POCKET_COLUMN + p * POCKET;
         for (int air_row : BANDS) {
@@ -47,14 +48,15 @@ std::vector<std::string> crowded_rows(int enemies)
             air[left + POCKET] = 'L';
             floor[left] = 'L';
             floor[left + POCKET] = 'L';
-            if (placed == enemies) {
+            if (placed == static_cast<size_t>(enemies)) {
                 continue;
             }
-            const char kind = kinds[placed++ % 4];
+            const EnemyKind &kind = ENEMY_KINDS[placed++ % ENEMY_KIND_COUNT];
+            const bool in_water = kind.left_behind == TILE_WATER_TOP;
             for (size_t c = left + 1; c < left + POCKET; ++c) {
-                floor[c] = kind == '4' ? 'W' : 'T';
+                floor[c] = in_water ? TILE_WATER : TILE_GROUND_TOP;
             }
-            air[left + POCKET / 2] = kind;
+            air[left + POCKET / 2] = kind.marker;
         }
     }
     return rows;
@@ -99,7 +101,7 @@ void run_update(benchmark::State &state, std::vector<Crowd> crowds)
     std::vector<double> seconds(crowds.size(), 0.0);
     int inputs[2] = {0, 0};
     for (auto _ : state) {
-        ticks += TICKS_PER_FRAME;
+        ticks += FRAME_TICKS;
         double total = 0.0;
         for (size_t i = 0; i < levels.size(); ++i) {
             const double start = thread_seconds();
@@ -135,7 +137,7 @@ void register_update_benchmarks(const Setup &setup)
 {
     for (int enemies : ENEMY_COUNTS) {
         crowds.push_back({setup.scratch + "/crowd" + std::to_string(enemies) + ".lvl", enemies, 0});
-        write_level(crowds.back().path, crowded_rows(enemies), "S1234");
+        write_level(crowds.back().path, crowded_rows(enemies), all_markers());
     }
     crowds.push_back({crowds.back().path, TRAP_ENEMIES, TRAPS});
     benchmark::RegisterBenchmark("update", run_update, crowds)

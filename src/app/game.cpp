@@ -3,7 +3,9 @@
 #include <allegro.h>
 
 #include "app/helper.h"
+#include "app/key_bindings.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace {
 
@@ -13,18 +15,6 @@ const char LEVEL_FILES[LEVEL_COUNT][20] = {
     "media/grass02.lvl",
     "media/grass03.lvl",
     "media/congrats.lvl",
-};
-
-struct Binding {
-    int scancode;
-    int player;
-    int input;
-};
-
-const Binding BINDINGS[] = {
-    {KEY_LEFT, 0, INPUT_LEFT},  {KEY_RIGHT, 0, INPUT_RIGHT},   {KEY_UP, 0, INPUT_JUMP},
-    {KEY_ENTER, 0, INPUT_FIRE}, {KEY_A, 1, INPUT_LEFT},        {KEY_D, 1, INPUT_RIGHT},
-    {KEY_W, 1, INPUT_JUMP},     {KEY_LCONTROL, 1, INPUT_FIRE},
 };
 
 }  // namespace
@@ -81,7 +71,7 @@ void GameSession::sample_keys()
     if (key[KEY_F10]) {
         take_screenshot();
     }
-    for (const Binding &binding : BINDINGS) {
+    for (const KeyBinding &binding : KEY_BINDINGS) {
         if (key[binding.scancode]) {
             inputs_[binding.player] |= binding.input;
         }

@@ -17,9 +17,9 @@ public:
     explicit GameSession(BITMAP *buffer);
     ~GameSession();
 
-    // One pass of the loop: samples the keys while the keyboard buffer holds a key press, runs a
-    // frame when more than 10 ticks have passed since the last one began, gives up the time
-    // slice. Returns false once the game is over.
+    // One pass of the loop: samples the keys (KEY_BINDINGS) while the keyboard buffer holds a key
+    // press, runs a frame when more than FRAME_SPACING ticks have passed since the last one
+    // began, gives up the time slice. Returns false once the game is over.
     bool pass();
 
     // Ends the game: empties the keyboard buffer, destroys the Level, returns the score.

@@ -1,15 +1,13 @@
 #include "world/level.h"
 
 #include <allegro.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <array>
 #include <climits>
 #include <fstream>
 
 #include "actors/enemy_kinds.h"
+#include "world/marker_search.h"
 #include "world/ticks.h"
 
 namespace {
@@ -17,52 +15,22 @@ namespace {
 const unsigned PICKUP_POINTS = 100;
 const unsigned KILL_POINTS = 500;
 const unsigned DEATH_PENALTY = 1000;
-// Ticks that must pass after a throw before the next one (strictly more).
-const int THROW_SPACING = 50;
 // Positions are ints: a cell further right than this has a centre that an int cannot hold, so
 // nothing could ever stand in it or see it, and a row keeps no more cells than this.
 const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
 // Bytes of a level file read at a time.
 const size_t LEVEL_READ_BUFFER = 1 << 16;
 
-struct SoundFile {
-    int code;
-    const char *path;
-};
-
-const SoundFile SOUND_FILES[] = {
-    {SND_BANANA, "media/banana.wav"}, {SND_SPLASH, "media/splash.wav"},
-    {SND_DEATH, "media/death.wav"},   {SND_PICKUP, "media/banana_p.wav"},
-    {SND_JUMP, "media/jump.wav"},     {SND_HIGHSCORE, "media/h_score.wav"},
-};
-
-struct ImageFile {
-    char code;
-    const char *path;
-};
-
-// "media/air.tga" is loaded twice on purpose: the start marker has an image entry of its own.
-const ImageFile TILE_FILES[] = {
-    {TILE_GROUND, "media/ground.tga"},     {TILE_GROUND_TOP, "media/grnd_top.tga"},
-    {TILE_AIR, "media/air.tga"},           {TILE_WATER, "media/water.tga"},
-    {TILE_WATER_TOP, "media/wtr_top.tga"}, {TILE_START, "media/air.tga"},
-    {TILE_EXIT, "media/end.tga"},          {TILE_REVIVE, "media/vorlain.tga"},
-};
-
-const ImageFile SPRITE_FILES[] = {
-    {IMG_PLAYER, "media/player.tga"},
-    {IMG_BANANA, "media/banana.tga"},
-    {IMG_THROWN_BANANA, "media/ban_grnd.tga"},
-};
-
 // Sprite codes have entries in tile_image too, but those index the sprites: a marker that the
 // companion file does not list stays in its row and has no tile to draw.
 bool has_tile(char code)
 {
-    static const std::array<bool, 256> tile_codes = [] {
-        std::array<bool, 256> codes{};
-        for (const ImageFile &file : TILE_FILES) {
-            codes[static_cast<unsigned char>(file.code)] = true;
+    static const std::array<bool, IMAGE_CODE_COUNT> tile_codes = [] {
+        std::array<bool, IMAGE_CODE_COUNT> codes{};
+        for (const MediaFile &file : MEDIA_TABLE) {
+            if (file.kind == MediaKind::TILE) {
+                codes[file.code] = true;
+            }
         }
         return codes;
     }();
@@ -73,81 +41,6 @@ int cell_centre(size_t cell)
 {
     return static_cast<int>(cell) * TILE_SIZE + TILE_SIZE / 2;
 }
-
-// The marker characters of a companion file, searched for in rows that may be very long.
-class MarkerSet {
-public:
-    explicit MarkerSet(const std::string &listed)
-    {
-        for (char c : listed) {
-            const unsigned char code = static_cast<unsigned char>(c);
-            if (c != TILE_AIR && !is_marker[code]) {
-                is_marker[code] = true;
-                chars += c;
-            }
-        }
-#ifdef __SSE2__
-        for (size_t i = 0; i < chars.size() && i < MAX_WIDE; ++i) {
-            wide[i] = _mm_set1_epi8(chars[i]);
-        }
-#endif
-    }
-
-    bool contains(char c) const
-    {
-        return is_marker[static_cast<unsigned char>(c)];
-    }
-
-    // The first cell from `from` on that holds a marker, or the length of the row.
-    size_t find(const std::string &row, size_t from) const
-    {
-        const char *cells = row.data();
-        const size_t end = row.size();
-        if (chars.empty()) {
-            return end;
-        }
-#ifdef __SSE2__
-        // Markers are rare: 64 cells at a time are compared with every marker character, in
-        // four independent blocks of sixteen, and most stretches hold none.
-        if (chars.size() <= MAX_WIDE) {
-            for (; from + 64 <= end; from += 64) {
-                const __m128i *stretch = reinterpret_cast<const __m128i *>(cells + from);
-                const __m128i b0 = _mm_loadu_si128(stretch);
-                const __m128i b1 = _mm_loadu_si128(stretch + 1);
-                const __m128i b2 = _mm_loadu_si128(stretch + 2);
-                const __m128i b3 = _mm_loadu_si128(stretch + 3);
-                __m128i h0 = _mm_setzero_si128();
-                __m128i h1 = h0, h2 = h0, h3 = h0;
-                for (size_t i = 0; i < chars.size(); ++i) {
-                    h0 = _mm_or_si128(h0, _mm_cmpeq_epi8(b0, wide[i]));
-                    h1 = _mm_or_si128(h1, _mm_cmpeq_epi8(b1, wide[i]));
-                    h2 = _mm_or_si128(h2, _mm_cmpeq_epi8(b2, wide[i]));
-                    h3 = _mm_or_si128(h3, _mm_cmpeq_epi8(b3, wide[i]));
-                }
-                const uint64_t hits = static_cast<uint64_t>(_mm_movemask_epi8(h0)) |
-                                      static_cast<uint64_t>(_mm_movemask_epi8(h1)) << 16 |
-                                      static_cast<uint64_t>(_mm_movemask_epi8(h2)) << 32 |
-                                      static_cast<uint64_t>(_mm_movemask_epi8(h3)) << 48;
-                if (hits != 0) {
-                    return from + __builtin_ctzll(hits);
-                }
-            }
-        }
-#endif
-        while (from < end && !is_marker[static_cast<unsigned char>(cells[from])]) {
-            ++from;
-        }
-        return from;
-    }
-
-private:
-    bool is_marker[256] = {};
-    std::string chars;  // each marker once
-#ifdef __SSE2__
-    static const size_t MAX_WIDE = 16;
-    __m128i wide[MAX_WIDE];  // each marker in all sixteen lanes
-#endif
-};
 
 }  // namespace
 
@@ -174,21 +67,21 @@ Level::~Level()
     enemies.clear();
 }
 
-// Sounds, then tiles, then sprites, in this order: the indices the tables record depend on it.
+// The table's order is the load order: the indices the store hands out depend on it.
 void Level::load_media()
 {
-    for (const SoundFile &file : SOUND_FILES) {
-        sound_id[file.code] = store.get_sound(file.path);
-    }
-    for (const ImageFile &file : TILE_FILES) {
-        tile_image[static_cast<unsigned char>(file.code)] = store.get_tile(file.path);
-    }
-    for (const ImageFile &file : SPRITE_FILES) {
-        tile_image[static_cast<unsigned char>(file.code)] = store.get_sprite(file.path);
-    }
-    for (size_t k = 0; k < ENEMY_KIND_COUNT; ++k) {
-        const EnemyKind &kind = ENEMY_KINDS[k];
-        tile_image[static_cast<unsigned char>(kind.marker)] = store.get_sprite(kind.sprite_file);
+    for (const MediaFile &file : MEDIA_TABLE) {
+        switch (file.kind) {
+        case MediaKind::SOUND:
+            sound_id[file.code] = store.get_sound(file.path);
+            break;
+        case MediaKind::TILE:
+            tile_image[file.code] = store.get_tile(file.path);
+            break;
+        case MediaKind::SPRITE:
+            tile_image[file.code] = store.get_sprite(file.path);
+            break;
+        }
     }
 }
 
@@ -262,23 +155,22 @@ void Level::place_markers(const std::string &marker_set)
         std::string &row = rows[k];
         size_t p = markers.find(row, 0);
         while (p < row.size()) {
-            const char marker = row[p];
-            place_marker(marker, cell_centre(p), cell_centre(k));
-            const EnemyKind *kind = find_enemy_kind(marker);
-            const char left_behind = kind ? kind->left_behind : TILE_AIR;
+            const char left_behind = place_marker(row[p], cell_centre(p), cell_centre(k));
             row[p] = left_behind;
             p = markers.find(row, markers.contains(left_behind) ? p : p + 1);
         }
     }
 }
 
-void Level::place_marker(char marker, int x, int y)
+char Level::place_marker(char marker, int x, int y)
 {
     if (const EnemyKind *kind = find_enemy_kind(marker)) {
         std::unique_ptr<Enemy> enemy = kind->make();
         enemy->set_position(x, y);
         enemies.push_back(std::move(enemy));
-    } else if (marker == IMG_BANANA) {
+        return kind->left_behind;
+    }
+    if (marker == IMG_BANANA) {
         Banana banana;
         banana.set_position(x, y);
         bananas.push_back(banana);
@@ -286,6 +178,7 @@ void Level::place_marker(char marker, int x, int y)
         players[0].set_position(x, y);
         players[1].set_position(x, y);
     }
+    return TILE_AIR;
 }
 
 // ---------------------------------------------------------------- one frame
@@ -306,7 +199,10 @@ void Level::play(int sound_code) const
     if (sound_listener) {
         sound_listener(sound_code);
     }
-    store.play_sound(sound_id[sound_code]);
+    // A code without a sound in the media table plays nothing.
+    if (sound_code > 0 && sound_code <= SND_COUNT) {
+        store.play_sound(sound_id[sound_code]);
+    }
 }
 
 // A pass that removes the element it looks at goes on with the one that moved into its place.

@@ -11,6 +11,7 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "media/img_stor.h"
+#include "media/media_table.h"
 #include "world/mov_help.h"
 
 struct BITMAP;
@@ -26,6 +27,9 @@ const int NO_IMAGE = -1;
 // Seconds on the clock when a level file starts, and what a picked-up banana adds to them.
 const double LEVEL_SECONDS = 120.0;
 const double BANANA_SECONDS = 20.0;
+
+// Ticks that must pass after a player's throw before its next one (strictly more).
+const int THROW_SPACING = 50;
 
 // One game's world: the map of the level file being played, its enemies and bananas, the two
 // players, all media, the clock and the score. One Level serves every level file of a game, so
@@ -52,8 +56,9 @@ public:
     void get_env(char (*env)[3], int x, int y) const;
     unsigned int get_score() const { return score; }
 
-    int tile_image[256];
-    int sound_id[7];
+    // Both are filled from MEDIA_TABLE: tile_image by code character, sound_id by sound code.
+    int tile_image[IMAGE_CODE_COUNT];
+    int sound_id[SOUND_ID_SIZE];
     std::string rows[MAP_ROWS];
     std::vector<std::unique_ptr<Enemy>> enemies;
     std::vector<Banana> bananas;
@@ -72,7 +77,8 @@ private:
     void load_media();
     std::string read_marker_set(const char *file) const;
     void place_markers(const std::string &marker_set);
-    void place_marker(char marker, int x, int y);
+    // Places what the marker stands for at (x, y); returns the tile it leaves in its cell.
+    char place_marker(char marker, int x, int y);
 
     void banana_pass();
     bool spring_trap(const Banana &trap);

@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "app/helper.h"
 #include "tests/support/support.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace {
 
@@ -115,9 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int frame = 0; frame < FRAMES; ++frame) {
         const unsigned bits =
             keys.empty() ? 0 : static_cast<unsigned char>(keys[frame % keys.size()]);
-        int inputs[2] = {input_word(bits & 0xF), input_word(bits >> 4)};
-        ticks = ticks + FRAME_TICKS;
-        const int status = level->update(inputs);
+        const int status = test::run_frame(*level, input_word(bits & 0xF), input_word(bits >> 4));
         if (frame % DRAW_EVERY == DRAW_EVERY - 1 || status != PLAY_ON) {
             level->draw(buffer);
         }

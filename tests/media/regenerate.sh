@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
 # Regenerates every image and sound from the art sources into a temporary directory and fails
 # when any differs from the committed file in media/, or when the generator makes a file more or
-# less than the game's media set. Then checks that a broken source stops the generator with
-# the file and line of the fault.
-#   regenerate.sh MKMEDIA ART_DIR MEDIA_DIR
-set -u
+# less than the game's media set (as medialist prints it). Then checks that a broken source stops
+# the generator with the file and line of the fault.
+#   regenerate.sh MKMEDIA ART_DIR MEDIA_DIR MEDIALIST
+set -euo pipefail
 mkmedia=$1
 art=$2
 media=$3
+medialist=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The files the game loads.
-expected="ground.tga grnd_top.tga air.tga water.tga wtr_top.tga end.tga vorlain.tga
-player.tga banana.tga ban_grnd.tga bouncer.tga ufo.tga plant.tga fish.tga
-banana.wav splash.wav death.wav banana_p.wav jump.wav h_score.wav"
+# The files the game loads, each once: medialist prints "<kind>\t<code>\t<path>" for every load.
+if ! "$medialist" >"$work/table"; then
+    echo "medialist failed"
+    exit 1
+fi
+expected=""
+while IFS=$'\t' read -r kind code path; do
+    # A sound's code is its number; a tile's or a sprite's is one character.
+    case "$kind:$code" in
+        sound:[1-9] | sound:[1-9][0-9] | tile:? | sprite:?) ;;
+        *) echo "medialist printed a malformed line: $kind $code $path"; exit 1 ;;
+    esac
+    [ "${path#media/}" != "$path" ] || { echo "medialist printed a path outside media/: $path"; exit 1; }
+    name=${path#media/}
+    case " $expected " in
+        *" $name "*) ;;
+        *) expected="$expected $name" ;;
+    esac
+done <"$work/table"
+[ -n "$expected" ] || { echo "medialist listed no media"; exit 1; }
 
 status=0
 if ! "$mkmedia" "$art" "$work/out" >"$work/log" 2>&1; then
@@ -36,7 +53,7 @@ for name in $expected; do
 done
 for path in "$work/out"/*; do
     name=$(basename "$path")
-    case " $(echo $expected) " in
+    case " $expected " in
         *" $name "*) ;;
         *) echo "generated a file the game does not load: $name"; status=1 ;;
     esac

@@ -3,13 +3,19 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "media/img_stor.h"
+#include "media/media_table.h"
+#include "media/wav_file.h"
 #include "media_out.h"
 #include "pixel_art.h"
 #include "synth.h"
@@ -19,21 +25,60 @@ namespace {
 
 const std::string SOURCE = PEELRUN_SOURCE_DIR;
 
+// The images of the game's media table, each named as its source is: art/tiles/<name>.txt or
+// art/sprites/<name>.txt makes media/<name>.tga.
 struct ImageFile {
-    const char *name;
+    std::string name;
     bool tile;
     bool stands;  // a sprite that stands on the floor of its tile
 };
 
-const ImageFile IMAGES[] = {
-    {"ground", true, false},   {"grnd_top", true, false}, {"air", true, false},
-    {"water", true, false},    {"wtr_top", true, false},  {"end", true, false},
-    {"vorlain", true, false},  {"player", false, true},   {"banana", false, false},
-    {"ban_grnd", false, true}, {"bouncer", false, true},  {"ufo", false, false},
-    {"plant", false, true},    {"fish", false, false},
-};
+// The sprites of things that rest on the ground: the player, a lying banana, the bouncer and
+// the plant.
+const std::string STANDING_SPRITES = "0N13";
 
-const char *const SOUNDS[] = {"banana", "splash", "death", "banana_p", "jump", "h_score"};
+std::string stem_of(const MediaFile &file)
+{
+    const std::string name = media_file_name(file);
+    return name.substr(0, name.rfind('.'));
+}
+
+// Each file once, in the table's order.
+std::vector<ImageFile> table_images()
+{
+    std::vector<ImageFile> images;
+    for (const MediaFile &file : MEDIA_TABLE) {
+        if (file.kind == MediaKind::SOUND) {
+            continue;
+        }
+        const std::string name = stem_of(file);
+        bool listed = false;
+        for (const ImageFile &image : images) {
+            listed = listed || image.name == name;
+        }
+        if (!listed) {
+            const bool sprite = file.kind == MediaKind::SPRITE;
+            images.push_back({name, !sprite,
+                              sprite && STANDING_SPRITES.find(static_cast<char>(file.code)) !=
+                                            std::string::npos});
+        }
+    }
+    return images;
+}
+
+std::vector<std::string> table_sounds()
+{
+    std::vector<std::string> sounds;
+    for (const MediaFile &file : MEDIA_TABLE) {
+        if (file.kind == MediaKind::SOUND) {
+            sounds.push_back(stem_of(file));
+        }
+    }
+    return sounds;
+}
+
+const std::vector<ImageFile> IMAGES = table_images();
+const std::vector<std::string> SOUNDS = table_sounds();
 
 std::string read_text(const std::string &path)
 {
@@ -55,6 +100,12 @@ PixelArt source_art(const ImageFile &image)
     return art;
 }
 
+// The test support's colour as the art's own, to compare with the art's pixels.
+Rgb art_rgb(test::Rgb c)
+{
+    return {c.r, c.g, c.b};
+}
+
 // A committed image as the game's loader reads it.
 struct Loaded {
     explicit Loaded(const std::string &name)
@@ -69,12 +120,7 @@ struct Loaded {
     }
     Loaded(const Loaded &) = delete;
     Loaded &operator=(const Loaded &) = delete;
-    Rgb at(int x, int y) const
-    {
-        const int c = getpixel(bitmap, x, y);
-        const int depth = bitmap_color_depth(bitmap);
-        return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
-    }
+    Rgb at(int x, int y) const { return art_rgb(test::pixel(bitmap, x, y)); }
     BITMAP *bitmap;
 };
 
@@ -179,8 +225,7 @@ TEST(CommittedImages, SpritesDrawnByTheGameLeaveTheirPinkUndrawn)
         int wrong = 0;
         for (int y = 0; y < art.height; ++y) {
             for (int x = 0; x < art.width; ++x) {
-                const int c = getpixel(screen_like, left + x, top + y);
-                const Rgb got = {getr24(c), getg24(c), getb24(c)};
+                const Rgb got = art_rgb(test::pixel(screen_like, left + x, top + y));
                 const Rgb source = art.at(x, y);
                 wrong += got != (source == TRANSPARENT_PINK ? background : source);
             }
@@ -250,7 +295,7 @@ struct LoadedSample {
 TEST(CommittedSounds, LoadAsShortMonoSamplesOfOneLoudness)
 {
     double quietest = 1, loudest = 0;
-    for (const char *name : SOUNDS) {
+    for (const std::string &name : SOUNDS) {
         SCOPED_TRACE(name);
         LoadedSample loaded(SOURCE + "/media/" + name + ".wav");
         ASSERT_NE(loaded.sample, nullptr);
@@ -268,7 +313,7 @@ TEST(CommittedSounds, LoadAsShortMonoSamplesOfOneLoudness)
 
 TEST(CommittedSounds, StartAndEndInSilence)
 {
-    for (const char *name : SOUNDS) {
+    for (const std::string &name : SOUNDS) {
         SCOPED_TRACE(name);
         LoadedSample loaded(SOURCE + "/media/" + name + ".wav");
         ASSERT_NE(loaded.sample, nullptr);
@@ -514,12 +559,49 @@ TEST(WavFiles, AllegroReadsBackEverySampleValue)
     test::TempDir dir;
     const std::vector<int16_t> samples = {0, 1, -1, 32767, -32767, -32768, 1234, -4321, 0};
     std::string error;
-    ASSERT_TRUE(write_wav(samples, 11025, "t.wav", error)) << error;
+    ASSERT_TRUE(write_wav("t.wav", samples, 11025, error)) << error;
     EXPECT_TRUE(verify_wav(samples, 11025, "t.wav", error)) << error;
     LoadedSample loaded("t.wav");
     ASSERT_NE(loaded.sample, nullptr);
     EXPECT_EQ(loaded.sample->freq, 11025);
     EXPECT_EQ(signed_samples(loaded.sample), samples);
+}
+
+// The files in the working directory, by name.
+std::vector<std::string> files_here()
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WavFiles, ReplaceAFileWholeAndLeaveNothingBesideIt)
+{
+    test::TempDir dir;
+    test::write_file("t.wav", "what was here before");
+    const std::vector<int16_t> samples(300, 1000);
+    std::string error;
+    ASSERT_TRUE(write_wav("t.wav", samples, 22050, error)) << error;
+    EXPECT_EQ(read_text("t.wav"), wav_bytes(samples, 22050));
+    EXPECT_EQ(files_here(), std::vector<std::string>{"t.wav"});
+}
+
+TEST(WavFiles, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    test::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(write_wav("no_such_dir/t.wav", {0, 0}, 11025, error));
+    EXPECT_NE(error.find("no_such_dir/t.wav"), std::string::npos) << error;
+    EXPECT_NE(error.find(strerror(ENOENT)), std::string::npos) << error;
+    // A directory where the file should be: the temporary file is written, the rename fails,
+    // and the temporary file is removed again.
+    std::filesystem::create_directory("taken.wav");
+    EXPECT_FALSE(write_wav("taken.wav", {0, 0}, 11025, error));
+    EXPECT_NE(error.find(strerror(EISDIR)), std::string::npos) << error;
+    EXPECT_EQ(files_here(), std::vector<std::string>{"taken.wav"});
 }
 
 TEST(TgaFiles, WrittenImagesLoadBackTheRightWayUpAndUnswapped)

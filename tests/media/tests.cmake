@@ -16,5 +16,5 @@ add_test(NAME media_files
 add_test(NAME media_regenerate
          COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-display --private
                  bash ${MEDIA_TEST_DIR}/regenerate.sh $<TARGET_FILE:mkmedia>
-                 ${PROJECT_SOURCE_DIR}/art ${PROJECT_SOURCE_DIR}/media)
+                 ${PROJECT_SOURCE_DIR}/art ${PROJECT_SOURCE_DIR}/media $<TARGET_FILE:medialist>)
 set_tests_properties(media_regenerate PROPERTIES TIMEOUT 120)

@@ -1,26 +1,33 @@
 #include "tests/support/support.h"
 
 #include <allegro.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
-#include "actors/e_bounce.h"
-#include "actors/e_fish.h"
-#include "actors/e_plant.h"
-#include "actors/e_ufo.h"
-#include "app/helper.h"
+#include "media/media_table.h"
+#include "media/wav_file.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace test {
 
 TempDir::TempDir()
 {
-    char pattern[] = "/tmp/peelrun-test-XXXXXX";
-    const char *made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
+    const char *tmpdir = getenv("TMPDIR");
+    std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/peelrun-test-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        // Thrown rather than asserted: a failed assertion here would let the test body run on
+        // in whatever directory it started in.
+        throw std::runtime_error("cannot make a temporary directory " + pattern + ": " +
+                                 strerror(errno));
+    }
+    path_ = pattern;
     previous_ = std::filesystem::current_path().string();
     std::filesystem::current_path(path_);
 }
@@ -64,76 +71,75 @@ std::vector<std::string> rows_at_bottom(const std::vector<std::string> &bottom_r
     return rows;
 }
 
+int centre(long long cell)
+{
+    return static_cast<int>(cell * 32 + 16);
+}
+
+void fill_env(char (*env)[3], const std::vector<std::string> &picture)
+{
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            env[column][row] = picture[row][column];
+        }
+    }
+}
+
+void write_silence(const std::string &path, int samples)
+{
+    std::string error;
+    if (!write_wav(path, std::vector<int16_t>(samples, 0), 11025, error)) {
+        throw std::runtime_error(error);
+    }
+}
+
 namespace {
 
-struct Image {
-    char code;
-    const char *file;
-    Rgb colour;
-};
+// A colour of the file's own, made from its name: the test media need one colour for each
+// file, whatever files the media table lists. Each channel stays within 40..230, clear of
+// black, white, the yellow of the head-up display and the sprites' transparent pink.
+constexpr Rgb colour_of_file(const char *path)
+{
+    uint32_t hash = 2166136261u;
+    for (const char *c = path; *c != '\0'; ++c) {
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    }
+    return {40 + static_cast<int>(hash % 191), 40 + static_cast<int>((hash >> 8) % 191),
+            40 + static_cast<int>((hash >> 16) % 191)};
+}
 
-const Image TILES[] = {
-    {'L', "ground.tga", {120, 60, 10}},  {'T', "grnd_top.tga", {0, 160, 0}},
-    {'A', "air.tga", {100, 150, 250}},   {'W', "water.tga", {0, 0, 200}},
-    {'V', "wtr_top.tga", {0, 100, 220}}, {'E', "end.tga", {250, 250, 250}},
-    {'M', "vorlain.tga", {200, 0, 200}},
-};
+// Two files of one colour would let a drawing test take one image for the other.
+constexpr bool colours_are_distinct()
+{
+    for (size_t i = 0; i < MEDIA_TABLE.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            const Rgb a = colour_of_file(MEDIA_TABLE[i].path);
+            const Rgb b = colour_of_file(MEDIA_TABLE[j].path);
+            if (a.r == b.r && a.g == b.g && a.b == b.b &&
+                !same_file(MEDIA_TABLE[i], MEDIA_TABLE[j])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(colours_are_distinct(), "two media files have one test colour: change the hash");
 
-const Image SPRITES[] = {
-    {'0', "player.tga", {255, 128, 0}},   {'B', "banana.tga", {255, 230, 0}},
-    {'N', "ban_grnd.tga", {180, 170, 0}}, {'1', "bouncer.tga", {200, 0, 0}},
-    {'2', "ufo.tga", {150, 150, 150}},    {'3', "plant.tga", {0, 90, 0}},
-    {'4', "fish.tga", {0, 200, 200}},
-};
-
-const char *SOUNDS[] = {"banana.wav",   "splash.wav", "death.wav",
-                        "banana_p.wav", "jump.wav",   "h_score.wav"};
+Rgb image_colour(MediaKind kind, char code)
+{
+    const MediaFile *file = find_media(kind, static_cast<unsigned char>(code));
+    return file ? colour_of_file(file->path) : Rgb{0, 0, 0};
+}
 
 void save_image(const std::string &path, int w, int h, Rgb colour)
 {
     BITMAP *bitmap = create_bitmap_ex(24, w, h);
     clear_to_color(bitmap, makecol24(colour.r, colour.g, colour.b));
-    save_bitmap(path.c_str(), bitmap, nullptr);
+    const bool saved = save_bitmap(path.c_str(), bitmap, nullptr) == 0;
     destroy_bitmap(bitmap);
-}
-
-// A short silent 8-bit mono PCM WAV file.
-void save_silence(const std::string &path)
-{
-    const int samples = 100;
-    std::string wav = "RIFF";
-    auto put32 = [&wav](unsigned v) {
-        for (int i = 0; i < 4; ++i) {
-            wav += static_cast<char>((v >> (8 * i)) & 0xff);
-        }
-    };
-    auto put16 = [&wav](unsigned v) {
-        wav += static_cast<char>(v & 0xff);
-        wav += static_cast<char>((v >> 8) & 0xff);
-    };
-    put32(36 + samples);
-    wav += "WAVEfmt ";
-    put32(16);
-    put16(1);      // PCM
-    put16(1);      // mono
-    put32(11025);  // samples a second
-    put32(11025);  // bytes a second
-    put16(1);      // block size
-    put16(8);      // bits a sample
-    wav += "data";
-    put32(samples);
-    wav += std::string(samples, static_cast<char>(128));
-    write_file(path, wav);
-}
-
-Rgb find_colour(const Image *images, size_t count, char code)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (images[i].code == code) {
-            return images[i].colour;
-        }
+    if (!saved) {
+        throw std::runtime_error("cannot write " + path);
     }
-    return {0, 0, 0};
 }
 
 }  // namespace
@@ -141,26 +147,30 @@ Rgb find_colour(const Image *images, size_t count, char code)
 void write_test_media(const std::string &dir)
 {
     std::filesystem::create_directories(dir);
-    for (const Image &tile : TILES) {
-        save_image(dir + "/" + tile.file, 32, 32, tile.colour);
-    }
-    for (const Image &sprite : SPRITES) {
-        save_image(dir + "/" + sprite.file, TEST_SPRITE_W, TEST_SPRITE_H, sprite.colour);
-    }
-    for (const char *sound : SOUNDS) {
-        save_silence(dir + "/" + sound);
+    for (const MediaFile &file : MEDIA_TABLE) {
+        const std::string path = dir + "/" + media_file_name(file);
+        switch (file.kind) {
+        case MediaKind::SOUND:
+            write_silence(path, 100);
+            break;
+        case MediaKind::TILE:
+            save_image(path, TILE_SIZE, TILE_SIZE, colour_of_file(file.path));
+            break;
+        case MediaKind::SPRITE:
+            save_image(path, TEST_SPRITE_W, TEST_SPRITE_H, colour_of_file(file.path));
+            break;
+        }
     }
 }
 
-// 'S' is drawn with the air image.
 Rgb tile_colour(char code)
 {
-    return find_colour(TILES, std::size(TILES), code == 'S' ? 'A' : code);
+    return image_colour(MediaKind::TILE, code);
 }
 
 Rgb sprite_colour(char code)
 {
-    return find_colour(SPRITES, std::size(SPRITES), code);
+    return image_colour(MediaKind::SPRITE, code);
 }
 
 Rgb pixel(BITMAP *bitmap, int x, int y)
@@ -173,6 +183,11 @@ Rgb pixel(BITMAP *bitmap, int x, int y)
 bool same(Rgb a, Rgb b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+std::string describe(Rgb c)
+{
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
 int differing_pixels(BITMAP *a, BITMAP *b)
@@ -188,13 +203,33 @@ int differing_pixels(BITMAP *a, BITMAP *b)
     return count;
 }
 
+int keys_left()
+{
+    int count = 0;
+    while (keypressed()) {
+        readkey();
+        ++count;
+    }
+    return count;
+}
+
+void next_frame_due()
+{
+    ticks = ticks + FRAME_TICKS;
+}
+
+int run_frame(Level &level, int input0, int input1)
+{
+    next_frame_due();
+    int words[2] = {input0, input1};
+    return level.update(words);
+}
+
 std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>> &inputs)
 {
     std::vector<int> statuses;
     for (const auto &frame : inputs) {
-        ticks = ticks + 11;
-        int words[2] = {frame.first, frame.second};
-        const int status = level.update(words);
+        const int status = run_frame(level, frame.first, frame.second);
         statuses.push_back(status);
         if (status != PLAY_ON) {
             break;

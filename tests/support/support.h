@@ -1,17 +1,24 @@
 #ifndef TESTS_SUPPORT_SUPPORT_H
 #define TESTS_SUPPORT_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 struct BITMAP;
-class Enemy;
 class Level;
 
 namespace test {
 
-// A fresh temporary directory that the test works in; the previous working directory is
-// restored and the directory removed when it goes.
+// The helpers that make files throw std::runtime_error with the reason when they cannot: the test
+// framework reports it as the test's failure and the test goes no further.
+
+// A fresh temporary directory under $TMPDIR (or /tmp) that the test works in; the previous
+// working directory is restored and the directory removed when it goes. When no directory can
+// be made, the constructor throws, so the test fails at once instead of working, and removing
+// what it made, in a directory that is not its own.
 class TempDir {
 public:
     TempDir();
@@ -36,16 +43,30 @@ void write_level(const std::string &path, const std::vector<std::string> &rows,
 // given row.
 std::vector<std::string> rows_at_bottom(const std::vector<std::string> &bottom_rows);
 
-// Writes media/ with tiles and sprites of single known colours (see colours below) and silent
-// samples, so that drawing tests can tell images apart by their pixels.
+// The centre of a cell, in pixels, along either axis: where the loader places what a marker
+// stands for.
+int centre(long long cell);
+
+// Fills a neighbourhood from a picture of it: picture[row][column], rows above/own/below,
+// columns left/own/right, as the map reads.
+void fill_env(char (*env)[3], const std::vector<std::string> &picture);
+
+// Writes a silent WAV file of the given number of samples.
+void write_silence(const std::string &path, int samples);
+
+// Writes every file of the game's media table into dir (the table's "media/" replaced by it):
+// tiles and sprites of single colours, one colour for each file (see tile_colour below), and
+// silent samples, so that drawing tests can tell images apart by their pixels.
 void write_test_media(const std::string &dir = "media");
 
 // The colours of the test media, as makecol arguments.
 struct Rgb {
     int r, g, b;
 };
-Rgb tile_colour(char code);    // 'L', 'T', 'A', 'W', 'V', 'S', 'E', 'M'
-Rgb sprite_colour(char code);  // '0', 'B', 'N', '1', '2', '3', '4'
+// The colour of the file the media table gives a tile or sprite code; black for a code that
+// has none. Codes that share a file ('A' and 'S') share its colour.
+Rgb tile_colour(char code);
+Rgb sprite_colour(char code);
 // Size of each test sprite; the tiles are 32 x 32.
 const int TEST_SPRITE_W = 20;
 const int TEST_SPRITE_H = 20;
@@ -53,12 +74,36 @@ const int TEST_SPRITE_H = 20;
 // The pixel at (x, y) of a bitmap as red, green and blue.
 Rgb pixel(BITMAP *bitmap, int x, int y);
 bool same(Rgb a, Rgb b);
+// "r,g,b", for messages.
+std::string describe(Rgb c);
+// Whether the pixel at (x, y) has the expected colour, with both colours in the message:
+// EXPECT_TRUE(test::pixel_is(buffer, x, y, colour)). Inline, so that the fuzz target, which
+// shares this support without the test framework's library, does not need it.
+inline testing::AssertionResult pixel_is(BITMAP *bitmap, int x, int y, Rgb expected)
+{
+    const Rgb seen = pixel(bitmap, x, y);
+    if (same(seen, expected)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(seen)
+                                       << ", expected " << describe(expected);
+}
 // How many pixels of the screen-sized area at the top left differ between two bitmaps.
 int differing_pixels(BITMAP *a, BITMAP *b);
 
-// Runs Level::update frame by frame the way the game loop paces frames: before each frame ticks
-// is advanced by 11. Each element of inputs is the pair of input words for one frame. Stops early
-// when a frame returns anything but PLAY_ON; returns the statuses of the frames run.
+// Empties the keyboard buffer and says how many key presses it held.
+int keys_left();
+
+// Moves ticks on by FRAME_TICKS, as between two frames of the game loop that follow each other
+// without delay.
+void next_frame_due();
+// One frame as the game loop paces it: next_frame_due, then Level::update with both players'
+// input words. Returns the frame's status.
+int run_frame(Level &level, int input0, int input1 = 0);
+
+// Runs frame by frame with run_frame. Each element of inputs is the pair of input words for
+// one frame. Stops early when a frame returns anything but PLAY_ON; returns the statuses of the
+// frames run.
 std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>> &inputs);
 // The same with one input word for player 0 (player 1 gets 0), repeated for a number of frames.
 std::vector<int> run_frames(Level &level, int input0, int frame_count);

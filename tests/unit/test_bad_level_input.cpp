@@ -8,18 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/helper.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
-
-int centre(long long cell)
-{
-    return static_cast<int>(cell * TILE_SIZE + TILE_SIZE / 2);
-}
 
 std::string level_text(const Rows &rows)
 {
@@ -58,9 +52,7 @@ protected:
         level->players[1].alive = true;
         for (int frame = 0; frame < frames; ++frame) {
             const auto &words = INPUTS[frame % std::size(INPUTS)];
-            int inputs[2] = {words.first, words.second};
-            ticks = ticks + 11;
-            const int status = level->update(inputs);
+            const int status = test::run_frame(*level, words.first, words.second);
             level->draw(buffer);
             if (status == LEVEL_COMPLETE) {
                 break;
@@ -99,13 +91,13 @@ TEST_F(BadLevelInput, SeveralMebibytesInOneRow)
     ASSERT_EQ(level->rows[13].size(), width);
     EXPECT_EQ(level->rows[13].find_first_not_of('A'), std::string::npos);
     ASSERT_EQ(level->bananas.size(), width / banana_spacing - 1);
-    EXPECT_EQ(level->bananas.back().get_x(), centre(width - banana_spacing));
+    EXPECT_EQ(level->bananas.back().get_x(), test::centre(width - banana_spacing));
     ASSERT_EQ(level->enemies.size(), 1u);
-    EXPECT_EQ(level->enemies[0]->get_x(), centre(width - 3));
+    EXPECT_EQ(level->enemies[0]->get_x(), test::centre(width - 3));
 
     // Far along the row the view still finds its columns: ground top below, and nothing where
     // the one-cell rows above have long ended.
-    level->players[0].set_position(centre(width - 40), centre(13));
+    level->players[0].set_position(test::centre(width - 40), test::centre(13));
     level->draw(buffer);
     EXPECT_TRUE(test::same(at(100, 14 * 32 + 16), test::tile_colour('T')));
     EXPECT_TRUE(test::same(at(100, 13 * 32 + 16), test::tile_colour('A')));
@@ -135,8 +127,8 @@ TEST_F(BadLevelInput, RowWiderThanPositionsCanReach)
     EXPECT_EQ(level->rows[13].size(), static_cast<size_t>(last_cell + 1));
     EXPECT_TRUE(level->enemies.empty());
     ASSERT_EQ(level->bananas.size(), 1u);
-    EXPECT_EQ(level->bananas[0].get_x(), centre(last_cell));
-    EXPECT_EQ(level->players[0].get_x(), centre(last_cell - 12));
+    EXPECT_EQ(level->bananas[0].get_x(), test::centre(last_cell));
+    EXPECT_EQ(level->players[0].get_x(), test::centre(last_cell - 12));
 
     // Player 0 walks right along the outside below the row until the map ends; it picks up the
     // banana on the way and stops in the last cell, without its position wrapping.
@@ -226,11 +218,11 @@ TEST_F(BadLevelInput, CompanionListingEveryByte)
             ASSERT_EQ(level->enemies.size(), 4u);
             for (int k = 0; k < 4; ++k) {
                 EXPECT_EQ(level->enemies[k]->img, '1' + k);
-                EXPECT_EQ(level->enemies[k]->get_x(), centre('1' + k));
+                EXPECT_EQ(level->enemies[k]->get_x(), test::centre('1' + k));
             }
             ASSERT_EQ(level->bananas.size(), 1u);
-            EXPECT_EQ(level->bananas[0].get_x(), centre('B'));
-            EXPECT_EQ(level->players[0].get_x(), centre('S'));
+            EXPECT_EQ(level->bananas[0].get_x(), test::centre('B'));
+            EXPECT_EQ(level->players[0].get_x(), test::centre('S'));
         } else {
             EXPECT_TRUE(level->enemies.empty());
             EXPECT_TRUE(level->bananas.empty());
@@ -264,7 +256,7 @@ TEST_F(BadLevelInput, PathsTooShortForACompanion)
         EXPECT_TRUE(level->bananas.empty());
         EXPECT_EQ(level->time_left, LEVEL_SECONDS);
 
-        level->players[0].set_position(centre(0), centre(13));
+        level->players[0].set_position(test::centre(0), test::centre(13));
         play(40);
     }
 }

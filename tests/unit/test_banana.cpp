@@ -13,16 +13,6 @@
 
 namespace {
 
-// picture[row][column], rows above/own/below, columns left/own/right, as the map reads.
-void fill_env(char (*env)[3], const std::vector<std::string> &picture)
-{
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            env[column][row] = picture[row][column];
-        }
-    }
-}
-
 Banana thrown_at(int x, int y)
 {
     Banana banana;
@@ -84,7 +74,7 @@ TEST(BananaFlight, OverAnythingButAirItLandsOnItsFirstCallWithoutMoving)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("below ") + c.below);
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", std::string("AxA").replace(1, 1, 1, c.below)});
+        test::fill_env(env, {"AAA", "AAA", std::string("AxA").replace(1, 1, 1, c.below)});
         // Where a thrower standing on the ground leaves it: the centre of a tile, at rest.
         Banana banana = thrown_at(80, 10 * 32 + 16);
         EXPECT_EQ(banana.update(env), c.lands ? 1 : 0);
@@ -104,7 +94,7 @@ TEST(BananaFlight, LandsOnlyWhenTheStepWouldLeaveItsCell)
     for (const Case &c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.y_offset) + ", vel_y " + std::to_string(c.vel_y));
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", "ATA"});
+        test::fill_env(env, {"AAA", "AAA", "ATA"});
         Banana banana = thrown_at(80, 10 * 32 + c.y_offset);
         banana.vel_y = c.vel_y;
         EXPECT_EQ(banana.update(env), c.result);
@@ -121,7 +111,7 @@ TEST(BananaFlight, OnlyTheCellBelowMattersAndXNeverChanges)
     for (const std::vector<std::string> &picture : pictures) {
         SCOPED_TRACE(picture[0] + "/" + picture[1] + "/" + picture[2]);
         char env[3][3];
-        fill_env(env, picture);
+        test::fill_env(env, picture);
         Banana banana = thrown_at(80, 10 * 32 + 4);
         const int expected_y[] = {4, 6, 10};
         for (int y : expected_y) {

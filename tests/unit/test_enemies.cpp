@@ -6,12 +6,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "actors/e_bounce.h"
 #include "actors/e_fish.h"
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
+#include "actors/enemy_kinds.h"
 #include "actors/player.h"
 #include "tests/support/support.h"
 #include "world/level.h"
@@ -21,16 +23,6 @@ namespace {
 // Where the enemies of the single-step tests stand: the centre of column 5, row 10.
 const int EX = 5 * 32 + 16;
 const int EY = 10 * 32 + 16;
-
-// picture[row][column], rows above/own/below, columns left/own/right, as the map reads.
-void fill_env(char (*env)[3], const std::vector<std::string> &picture)
-{
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            env[column][row] = picture[row][column];
-        }
-    }
-}
 
 // Both players far below and far to the side: nobody is above and nobody is in the row.
 struct Players {
@@ -105,7 +97,7 @@ TEST(PlayerAbove, StrictlyHigherAndLessThanACellToEitherSide)
         players.p[0].set_position(EX + c.dx0, EY + c.dy0);
         players.p[1].set_position(EX + c.dx1, EY + c.dy1);
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", "TTT"});
+        test::fill_env(env, {"AAA", "AAA", "TTT"});
 
         Bouncer bouncer;
         bouncer.set_position(EX, EY);
@@ -132,7 +124,7 @@ TEST(PlayerAbove, ADeadPlayerStillCounts)
     players.p[0].alive = false;
     players.p[0].set_position(EX, EY - 10);
     char env[3][3];
-    fill_env(env, {"AAA", "AAA", "TTT"});
+    test::fill_env(env, {"AAA", "AAA", "TTT"});
     Bouncer bouncer;
     bouncer.set_position(EX, EY);
     EXPECT_EQ(bouncer.update(env, players.p), SND_JUMP);
@@ -179,7 +171,7 @@ TEST(Patrol, BouncerNeedsAirOverGroundTopUfoEitherAndBananizedDieAtSolidCells)
                         picture[1][left ? 2 : 0] = back[0];
                         picture[2][left ? 2 : 0] = back[1];
                         char env[3][3];
-                        fill_env(env, picture);
+                        test::fill_env(env, picture);
 
                         std::unique_ptr<Enemy> enemy =
                             is_ufo ? make_at<Ufo>(EX, EY) : make_at<Bouncer>(EX, EY);
@@ -259,7 +251,7 @@ TEST(Bouncer, JumpStepRisesThroughAirOnlyAndLandsOnAnythingElse)
         char env[3][3];
         std::vector<std::string> picture = {"AAA", "AAA", "AAA"};
         picture[c.vel_y > 0 ? 0 : 2][1] = c.cell;
-        fill_env(env, picture);
+        test::fill_env(env, picture);
         Players players;
         std::unique_ptr<Enemy> bouncer = make_at<Bouncer>(EX, 10 * 32 + c.y_offset);
         bouncer->state = STATE_JUMP;
@@ -279,7 +271,7 @@ TEST(Bouncer, BananizedDoesNotJumpAtAPlayerAbove)
     Players players;
     players.p[0].set_position(EX, EY - 10);
     char env[3][3];
-    fill_env(env, {"AAA", "AAA", "TTT"});
+    test::fill_env(env, {"AAA", "AAA", "TTT"});
     std::unique_ptr<Enemy> bouncer = make_at<Bouncer>(EX, EY);
     bouncer->bananize();
     EXPECT_EQ(bouncer->update(env, players.p), 0);
@@ -318,7 +310,7 @@ TEST(Ufo, IgnoresPlayersAndKeepsItsHeight)
     players.p[0].set_position(EX, EY - 10);
     players.p[1].set_position(EX + 5, EY);
     char env[3][3];
-    fill_env(env, {"AAA", "AAA", "AAA"});
+    test::fill_env(env, {"AAA", "AAA", "AAA"});
     std::unique_ptr<Enemy> ufo = make_at<Ufo>(EX, EY);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(ufo->update(env, players.p), 0);
@@ -360,7 +352,7 @@ TEST(Plant, ChasesTheNearestPlayerInItsRowWithinFiveHundredPixels)
         players.p[0].set_position(EX + c.dx0, EY + c.dy0);
         players.p[1].set_position(EX + c.dx1, EY + c.dy1);
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", "TTT"});
+        test::fill_env(env, {"AAA", "AAA", "TTT"});
         std::unique_ptr<Enemy> plant = make_at<Plant>(EX, EY);
         plant->state = c.state_before;
         EXPECT_EQ(plant->update(env, players.p), 0);
@@ -376,7 +368,7 @@ TEST(Plant, ADeadPlayerStillDrawsIt)
     players.p[0].alive = false;
     players.p[0].set_position(EX - 100, EY);
     char env[3][3];
-    fill_env(env, {"AAA", "AAA", "TTT"});
+    test::fill_env(env, {"AAA", "AAA", "TTT"});
     std::unique_ptr<Enemy> plant = make_at<Plant>(EX, EY);
     plant->state = STATE_RIGHT;
     EXPECT_EQ(plant->update(env, players.p), 0);
@@ -389,7 +381,7 @@ TEST(Plant, ATargetStraightAboveMakesItStepRightThenLeftInTurn)
     Players players;
     players.p[0].set_position(EX, EY - 10);
     char env[3][3];
-    fill_env(env, {"AAA", "AAA", "TTT"});
+    test::fill_env(env, {"AAA", "AAA", "TTT"});
     std::unique_ptr<Enemy> plant = make_at<Plant>(EX, EY);
     const int expected_dx[] = {5, 0, 5, 0};
     const int expected_state[] = {STATE_RIGHT, STATE_LEFT, STATE_RIGHT, STATE_LEFT};
@@ -422,7 +414,7 @@ TEST(Plant, WalksOnlyIntoAirOverSomethingThatIsNotAirAndNeverDies)
             picture[1][side < 0 ? 0 : 2] = c.ahead;
             picture[2][side < 0 ? 0 : 2] = c.under;
             char env[3][3];
-            fill_env(env, picture);
+            test::fill_env(env, picture);
             Players players;
             players.p[0].set_position(EX + side * 100, EY);
             std::unique_ptr<Enemy> plant = make_at<Plant>(EX, EY);
@@ -478,7 +470,7 @@ TEST(Fish, AtRestItDoesNotMoveUntilAPlayerIsAbove)
 {
     Players players;
     char env[3][3];
-    fill_env(env, {"AAA", "AVA", "WWW"});
+    test::fill_env(env, {"AAA", "AVA", "WWW"});
     std::unique_ptr<Enemy> fish = make_at<Fish>(EX, EY);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(fish->update(env, players.p), 0);
@@ -513,7 +505,7 @@ TEST(Fish, BananizedDiesAtItsNextUpdateWhateverItIsDoing)
             players.p[0].set_position(EX, EY - 40);
         }
         char env[3][3];
-        fill_env(env, {"AAA", "AVA", "WWW"});
+        test::fill_env(env, {"AAA", "AVA", "WWW"});
         std::unique_ptr<Enemy> fish = make_at<Fish>(EX, EY);
         fish->state = c.state;
         fish->vel_y = c.vel_y;
@@ -521,4 +513,46 @@ TEST(Fish, BananizedDiesAtItsNextUpdateWhateverItIsDoing)
         EXPECT_EQ(fish->update(env, players.p), -1);
         EXPECT_EQ(fish->get_y(), EY);
     }
+}
+
+// Every kind of the registry makes an enemy of its own class that shows its marker, and copies
+// it into a separate enemy of that class in the same place and state.
+TEST(EnemyKinds, EachMakesAndCopiesItsOwnClass)
+{
+    for (const EnemyKind &kind : ENEMY_KINDS) {
+        SCOPED_TRACE(std::string("marker ") + kind.marker);
+        EXPECT_EQ(find_enemy_kind(kind.marker), &kind);
+        std::unique_ptr<Enemy> made = kind.make();
+        EXPECT_TRUE(typeid(*made) == kind.type);
+        EXPECT_EQ(made->img, kind.marker);
+        EXPECT_EQ(&kind_of(*made), &kind);
+        made->set_position(EX, EY);
+        made->bananize();
+        const std::unique_ptr<Enemy> copy = copy_enemy(*made);
+        ASSERT_NE(copy.get(), made.get());
+        EXPECT_TRUE(typeid(*copy) == kind.type);
+        EXPECT_EQ(copy->get_x(), EX);
+        EXPECT_EQ(copy->get_y(), EY);
+        EXPECT_EQ(copy->bananized, made->bananized);
+    }
+    EXPECT_EQ(find_enemy_kind('B'), nullptr);
+    EXPECT_EQ(find_enemy_kind(TILE_AIR), nullptr);
+}
+
+// An enemy class that the registry does not list.
+class Unlisted final : public Enemy {
+public:
+    Unlisted() : Enemy(0, 0, '9') {}
+    int update(char (*)[3], const Player *) override { return 0; }
+    void bananize() override {}
+};
+
+// Asking the registry about a class it does not list is a programming error: the program stops
+// with a message that names the class, rather than going on with a null kind.
+TEST(EnemyKindsDeathTest, AClassMissingFromTheRegistryStopsTheProgramNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Unlisted stray;
+    EXPECT_DEATH(kind_of(stray), "Unlisted is missing from ENEMY_KINDS");
+    EXPECT_DEATH(copy_enemy(stray), "Unlisted is missing from ENEMY_KINDS");
 }

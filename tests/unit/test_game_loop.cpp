@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/helper.h"
+#include "app/key_bindings.h"
 #include "tests/support/support.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace {
 
@@ -46,13 +47,10 @@ std::string loaded_row(const LevelFile &level)
     return row;
 }
 
-const int PLAYER_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_ENTER,
-                           KEY_A,    KEY_D,     KEY_W,  KEY_LCONTROL};
-
 void release_all_keys()
 {
-    for (int scancode : PLAYER_KEYS) {
-        key[scancode] = 0;
+    for (const KeyBinding &binding : KEY_BINDINGS) {
+        key[binding.scancode] = 0;
     }
     key[KEY_ESC] = 0;
     key[KEY_F10] = 0;
@@ -90,7 +88,7 @@ protected:
     // Advances ticks so that a frame is due, then runs one pass.
     bool frame_pass(GameSession &session)
     {
-        ticks = ticks + 11;
+        test::next_frame_due();
         return session.pass();
     }
 
@@ -231,8 +229,8 @@ TEST_F(GameLoop, KeyBindingsOfBothPlayers)
         EXPECT_EQ(session.inputs()[1], binding.input1) << "scancode " << binding.scancode;
     }
 
-    for (int scancode : PLAYER_KEYS) {
-        key[scancode] = 1;
+    for (const KeyBinding &binding : KEY_BINDINGS) {
+        key[binding.scancode] = 1;
     }
     session.pass();
     const int all = INPUT_LEFT | INPUT_RIGHT | INPUT_JUMP | INPUT_FIRE;

@@ -61,14 +61,6 @@ struct Canvas {
     BITMAP *bitmap;
 };
 
-#define EXPECT_PIXEL(bitmap, x, y, rgb)                                                     \
-    do {                                                                                    \
-        const Rgb seen = test::pixel(bitmap, x, y);                                         \
-        EXPECT_TRUE(test::same(seen, rgb))                                                  \
-            << "pixel (" << (x) << ", " << (y) << ") is " << seen.r << "," << seen.g << "," \
-            << seen.b << ", expected " << (rgb).r << "," << (rgb).g << "," << (rgb).b;      \
-    } while (0)
-
 class StoreTest : public testing::Test {
 protected:
     StoreTest()
@@ -127,12 +119,12 @@ TEST_F(StoreTest, SpriteIsCentredOnItsPosition)
 
         const int right = c.left + c.w - 1;
         const int bottom = c.top + c.h - 1;
-        EXPECT_PIXEL(canvas.bitmap, c.left, c.top, RED);
-        EXPECT_PIXEL(canvas.bitmap, right, bottom, RED);
-        EXPECT_PIXEL(canvas.bitmap, c.left - 1, c.top, BACKGROUND);
-        EXPECT_PIXEL(canvas.bitmap, c.left, c.top - 1, BACKGROUND);
-        EXPECT_PIXEL(canvas.bitmap, right + 1, bottom, BACKGROUND);
-        EXPECT_PIXEL(canvas.bitmap, right, bottom + 1, BACKGROUND);
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, c.left, c.top, RED));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, right, bottom, RED));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, c.left - 1, c.top, BACKGROUND));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, c.left, c.top - 1, BACKGROUND));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, right + 1, bottom, BACKGROUND));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, right, bottom + 1, BACKGROUND));
     }
 }
 
@@ -146,10 +138,10 @@ TEST_F(StoreTest, SpriteSkipsExactlyTheMaskColour)
     Canvas canvas(40, 40);
     store.draw_sprite(index, 20, 20, canvas.bitmap);  // covers x 15 to 24
     for (int y = 15; y < 25; ++y) {
-        EXPECT_PIXEL(canvas.bitmap, 15, y, BACKGROUND);
-        EXPECT_PIXEL(canvas.bitmap, 19, y, BACKGROUND);
-        EXPECT_PIXEL(canvas.bitmap, 20, y, almost_mask);
-        EXPECT_PIXEL(canvas.bitmap, 24, y, almost_mask);
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 15, y, BACKGROUND));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 19, y, BACKGROUND));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 20, y, almost_mask));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 24, y, almost_mask));
     }
 }
 
@@ -168,13 +160,13 @@ TEST_F(StoreTest, TileIsCopiedWholeFromItsTopLeftCorner)
     const int index = store.get_tile("columns.tga");
     Canvas canvas(64, 64);
     store.draw_tile(index, 5, 7, canvas.bitmap);
-    EXPECT_PIXEL(canvas.bitmap, 5, 7, mask);
-    EXPECT_PIXEL(canvas.bitmap, 36, 7, mask);
-    EXPECT_PIXEL(canvas.bitmap, 5, 8, column_colour(0));
-    EXPECT_PIXEL(canvas.bitmap, 36, 38, column_colour(31));
-    EXPECT_PIXEL(canvas.bitmap, 4, 8, BACKGROUND);
-    EXPECT_PIXEL(canvas.bitmap, 37, 38, BACKGROUND);
-    EXPECT_PIXEL(canvas.bitmap, 36, 39, BACKGROUND);
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 5, 7, mask));
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 36, 7, mask));
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 5, 8, column_colour(0)));
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 36, 38, column_colour(31)));
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 4, 8, BACKGROUND));
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 37, 38, BACKGROUND));
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 36, 39, BACKGROUND));
 }
 
 TEST_F(StoreTest, TileLeftOfTheBitmapIsClipped)
@@ -184,12 +176,12 @@ TEST_F(StoreTest, TileLeftOfTheBitmapIsClipped)
     Canvas canvas(64, 64);
     store.draw_tile(index, -10, 0, canvas.bitmap);
     for (int y : {0, 31}) {
-        EXPECT_PIXEL(canvas.bitmap, 0, y, column_colour(10));
-        EXPECT_PIXEL(canvas.bitmap, 1, y, column_colour(11));
-        EXPECT_PIXEL(canvas.bitmap, 21, y, column_colour(31));
-        EXPECT_PIXEL(canvas.bitmap, 22, y, BACKGROUND);
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 0, y, column_colour(10)));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 1, y, column_colour(11)));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 21, y, column_colour(31)));
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 22, y, BACKGROUND));
     }
-    EXPECT_PIXEL(canvas.bitmap, 0, 32, BACKGROUND);
+    EXPECT_TRUE(test::pixel_is(canvas.bitmap, 0, 32, BACKGROUND));
 }
 
 // Each clear empties its own sequence only; what stays is still usable, and the next load into
@@ -227,10 +219,10 @@ TEST_F(StoreTest, ClearEmptiesOnlyItsOwnSequence)
         // Drawing an emptied sequence's old index does nothing; a kept entry still draws.
         Canvas canvas(32, 32);
         fresh.draw_sprite(1, 16, 16, canvas.bitmap);
-        EXPECT_PIXEL(canvas.bitmap, 16, 16, c.sprites ? BACKGROUND : RED);
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 16, 16, c.sprites ? BACKGROUND : RED));
         clear_to_color(canvas.bitmap, colour(BACKGROUND));
         fresh.draw_tile(1, 0, 0, canvas.bitmap);
-        EXPECT_PIXEL(canvas.bitmap, 0, 0, c.tiles ? BACKGROUND : RED);
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 0, 0, c.tiles ? BACKGROUND : RED));
         if (!c.sounds) {
             EXPECT_NE(fresh.sound(1), nullptr);
         }
@@ -242,7 +234,7 @@ TEST_F(StoreTest, ClearEmptiesOnlyItsOwnSequence)
         EXPECT_EQ(fresh.get_sound("media/death.wav"), c.sounds ? 0 : 2);
         clear_to_color(canvas.bitmap, colour(BACKGROUND));
         fresh.draw_tile(c.tiles ? 0 : 2, 0, 0, canvas.bitmap);
-        EXPECT_PIXEL(canvas.bitmap, 0, 0, blue);
+        EXPECT_TRUE(test::pixel_is(canvas.bitmap, 0, 0, blue));
     }
 }
 

@@ -7,79 +7,74 @@
 #include <string>
 #include <vector>
 
+#include "media/media_table.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 
 namespace {
 
-// A silent 8-bit mono WAV file of a given number of samples, so that the sounds of the media set
-// can be told apart by their length.
-void save_wav(const std::string &path, unsigned samples)
+// The samples of each sound file: its sound code more than 100, so that the sounds of the media
+// set can be told apart by their length.
+int samples_of(int sound_code)
 {
-    std::string wav;
-    auto put = [&wav](unsigned v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            wav += static_cast<char>((v >> (8 * i)) & 0xff);
-        }
-    };
-    wav += "RIFF";
-    put(36 + samples, 4);
-    wav += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(11025, 4);
-    put(11025, 4);
-    put(1, 2);
-    put(8, 2);
-    wav += "data";
-    put(samples, 4);
-    wav += std::string(samples, static_cast<char>(128));
-    test::write_file(path, wav);
+    return 100 + sound_code;
 }
 
-struct SoundFile {
-    int code;
-    const char *file;
-    unsigned samples;
-};
-
-const SoundFile SOUND_FILES[] = {
-    {SND_BANANA, "media/banana.wav", 101}, {SND_SPLASH, "media/splash.wav", 102},
-    {SND_DEATH, "media/death.wav", 103},   {SND_PICKUP, "media/banana_p.wav", 104},
-    {SND_JUMP, "media/jump.wav", 105},     {SND_HIGHSCORE, "media/h_score.wav", 106},
-};
-
-struct ImageEntry {
-    char code;
+// The index each load of the media table gets: the store counts each of its sequences from 0,
+// in the order of the loads.
+struct Load {
+    MediaFile file;
     int index;
-    bool tile;  // into the store's tiles, else its sprites
 };
 
-const ImageEntry IMAGE_ENTRIES[] = {
-    {'L', 0, true},  {'T', 1, true},  {'A', 2, true},  {'W', 3, true},  {'V', 4, true},
-    {'S', 5, true},  {'E', 6, true},  {'M', 7, true},  {'0', 0, false}, {'B', 1, false},
-    {'N', 2, false}, {'1', 3, false}, {'2', 4, false}, {'3', 5, false}, {'4', 6, false},
-};
+std::vector<Load> expected_loads()
+{
+    std::vector<Load> loads;
+    int next[3] = {0, 0, 0};
+    for (const MediaFile &file : MEDIA_TABLE) {
+        loads.push_back({file, next[static_cast<int>(file.kind)]++});
+    }
+    return loads;
+}
+
+int count_of(MediaKind kind)
+{
+    int count = 0;
+    for (const MediaFile &file : MEDIA_TABLE) {
+        count += file.kind == kind;
+    }
+    return count;
+}
 
 class ConstructTest : public testing::Test {
 protected:
     ConstructTest()
     {
         test::write_test_media();
-        for (const SoundFile &sound : SOUND_FILES) {
-            save_wav(sound.file, sound.samples);
+        for (const MediaFile &file : MEDIA_TABLE) {
+            if (file.kind == MediaKind::SOUND) {
+                test::write_silence(file.path, samples_of(file.code));
+            }
         }
     }
     test::TempDir dir;
 };
 
-TEST_F(ConstructTest, EveryImageCodeHasItsIndex)
+TEST_F(ConstructTest, EveryCodeHasTheIndexOfItsLoad)
 {
     Level level;
-    for (const ImageEntry &entry : IMAGE_ENTRIES) {
-        SCOPED_TRACE(std::string("code ") + entry.code);
-        EXPECT_EQ(level.tile_image[static_cast<unsigned char>(entry.code)], entry.index);
+    for (const Load &load : expected_loads()) {
+        SCOPED_TRACE(load.file.path);
+        const int recorded = load.file.kind == MediaKind::SOUND ? level.sound_id[load.file.code]
+                                                                : level.tile_image[load.file.code];
+        EXPECT_EQ(recorded, load.index);
+    }
+    // As the game's design numbers them.
+    EXPECT_EQ(level.tile_image['A'], 2);
+    EXPECT_EQ(level.tile_image['S'], 5);
+    EXPECT_EQ(level.tile_image['4'], 6);
+    for (int code = 1; code <= 6; ++code) {
+        EXPECT_EQ(level.sound_id[code], code - 1) << "sound code " << code;
     }
 }
 
@@ -89,16 +84,16 @@ TEST_F(ConstructTest, EveryIndexHoldsItsCodesFile)
 {
     Level level;
     BITMAP *canvas = create_bitmap_ex(24, 64, 64);
-    for (const ImageEntry &entry : IMAGE_ENTRIES) {
-        SCOPED_TRACE(std::string("code ") + entry.code);
+    for (const MediaFile &file : MEDIA_TABLE) {
+        SCOPED_TRACE(file.path);
         clear_bitmap(canvas);
-        const int index = level.tile_image[static_cast<unsigned char>(entry.code)];
-        if (entry.tile) {
-            level.store.draw_tile(index, 0, 0, canvas);
-            EXPECT_TRUE(test::same(test::pixel(canvas, 16, 16), test::tile_colour(entry.code)));
-        } else {
-            level.store.draw_sprite(index, 32, 32, canvas);
-            EXPECT_TRUE(test::same(test::pixel(canvas, 32, 32), test::sprite_colour(entry.code)));
+        const char code = static_cast<char>(file.code);
+        if (file.kind == MediaKind::TILE) {
+            level.store.draw_tile(level.tile_image[file.code], 0, 0, canvas);
+            EXPECT_TRUE(test::pixel_is(canvas, 16, 16, test::tile_colour(code)));
+        } else if (file.kind == MediaKind::SPRITE) {
+            level.store.draw_sprite(level.tile_image[file.code], 32, 32, canvas);
+            EXPECT_TRUE(test::pixel_is(canvas, 32, 32, test::sprite_colour(code)));
         }
     }
     destroy_bitmap(canvas);
@@ -106,25 +101,25 @@ TEST_F(ConstructTest, EveryIndexHoldsItsCodesFile)
     EXPECT_NE(level.store.tile(level.tile_image['A']), level.store.tile(level.tile_image['S']));
 }
 
-TEST_F(ConstructTest, EverySoundCodeHasItsIndexAndFile)
+TEST_F(ConstructTest, EverySoundCodeHoldsItsFile)
 {
     Level level;
-    for (const SoundFile &sound : SOUND_FILES) {
-        SCOPED_TRACE(sound.file);
-        const int index = level.sound_id[sound.code];
-        EXPECT_EQ(index, sound.code - 1);
-        const SAMPLE *sample = level.store.sound(index);
+    for (const MediaFile &file : MEDIA_TABLE) {
+        if (file.kind != MediaKind::SOUND) {
+            continue;
+        }
+        SCOPED_TRACE(file.path);
+        const SAMPLE *sample = level.store.sound(level.sound_id[file.code]);
         ASSERT_NE(sample, nullptr);
-        EXPECT_EQ(sample->len, sound.samples);
+        EXPECT_EQ(sample->len, static_cast<unsigned>(samples_of(file.code)));
     }
 }
 
 TEST_F(ConstructTest, CodesOutsideTheMediaSetHaveNoImage)
 {
     Level level;
-    const std::string image_codes = "LTAWVSEM0BN1234";
     for (int value = 0; value < 256; ++value) {
-        if (image_codes.find(static_cast<char>(value)) == std::string::npos) {
+        if (!find_media(MediaKind::TILE, value) && !find_media(MediaKind::SPRITE, value)) {
             EXPECT_EQ(level.tile_image[value], NO_IMAGE) << "byte " << value;
         }
     }
@@ -142,9 +137,9 @@ TEST_F(ConstructTest, StartsWithOnePlayerAndNothingElse)
     }
     EXPECT_EQ(level.score, 0u);
     EXPECT_EQ(level.get_score(), 0u);
-    EXPECT_EQ(level.store.sprite_count(), 7);
-    EXPECT_EQ(level.store.tile_count(), 8);
-    EXPECT_EQ(level.store.sound_count(), 6);
+    EXPECT_EQ(level.store.sprite_count(), count_of(MediaKind::SPRITE));
+    EXPECT_EQ(level.store.tile_count(), count_of(MediaKind::TILE));
+    EXPECT_EQ(level.store.sound_count(), count_of(MediaKind::SOUND));
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(level.players[k].get_img(), '0') << "player " << k;
         EXPECT_EQ(level.players[k].bananas_left(), 0) << "player " << k;
@@ -165,24 +160,25 @@ TEST(ConstructWithoutMedia, EveryEntryIsThereAndEmpty)
 {
     test::TempDir dir;
     Level level;
-    ASSERT_EQ(level.store.sprite_count(), 7);
-    ASSERT_EQ(level.store.tile_count(), 8);
-    ASSERT_EQ(level.store.sound_count(), 6);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(level.store.sprite(i), nullptr) << "sprite " << i;
-    }
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(level.store.tile(i), nullptr) << "tile " << i;
-    }
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(level.store.sound(i), nullptr) << "sound " << i;
-    }
-    for (const ImageEntry &entry : IMAGE_ENTRIES) {
-        EXPECT_EQ(level.tile_image[static_cast<unsigned char>(entry.code)], entry.index)
-            << "code " << entry.code;
-    }
-    for (int code = 1; code <= 6; ++code) {
-        EXPECT_EQ(level.sound_id[code], code - 1) << "sound code " << code;
+    ASSERT_EQ(level.store.sprite_count(), count_of(MediaKind::SPRITE));
+    ASSERT_EQ(level.store.tile_count(), count_of(MediaKind::TILE));
+    ASSERT_EQ(level.store.sound_count(), count_of(MediaKind::SOUND));
+    for (const Load &load : expected_loads()) {
+        SCOPED_TRACE(load.file.path);
+        switch (load.file.kind) {
+        case MediaKind::SOUND:
+            EXPECT_EQ(level.sound_id[load.file.code], load.index);
+            EXPECT_EQ(level.store.sound(load.index), nullptr);
+            break;
+        case MediaKind::TILE:
+            EXPECT_EQ(level.tile_image[load.file.code], load.index);
+            EXPECT_EQ(level.store.tile(load.index), nullptr);
+            break;
+        case MediaKind::SPRITE:
+            EXPECT_EQ(level.tile_image[load.file.code], load.index);
+            EXPECT_EQ(level.store.sprite(load.index), nullptr);
+            break;
+        }
     }
 }
 

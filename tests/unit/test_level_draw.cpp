@@ -29,11 +29,6 @@ char code_at(int row, int column)
     return PATTERN[(column + row) % PATTERN.size()];
 }
 
-std::string describe(Rgb c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
 // A working directory with the test media, made before the level loads them.
 struct MediaDir {
     MediaDir() { test::write_test_media(); }
@@ -77,10 +72,7 @@ protected:
 
     void expect_pixel(int x, int y, Rgb expected) const
     {
-        const Rgb seen = test::pixel(buffer, x, y);
-        EXPECT_TRUE(test::same(seen, expected))
-            << "pixel (" << x << ", " << y << ") is " << describe(seen) << ", expected "
-            << describe(expected);
+        EXPECT_TRUE(test::pixel_is(buffer, x, y, expected));
     }
 
     // The screen column x shows map column `column` in every tile row; -1: nothing there.

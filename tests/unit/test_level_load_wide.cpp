@@ -19,11 +19,6 @@ namespace {
 
 const size_t WIDE = 200;
 
-int centre(size_t cell)
-{
-    return static_cast<int>(cell) * 32 + 16;
-}
-
 struct Placed {
     size_t column;
     char marker;
@@ -71,32 +66,32 @@ TEST_P(WideLoadTest, EveryMarkerOfALongRowInScanOrder)
     std::vector<int> bananas;
     for (const Placed &p : ROW5) {
         if (p.marker >= '1' && p.marker <= '4') {
-            enemies.push_back({p.marker, centre(p.column)});
+            enemies.push_back({p.marker, test::centre(p.column)});
         } else if (p.marker == 'B') {
-            bananas.push_back(centre(p.column));
+            bananas.push_back(test::centre(p.column));
         }
     }
     ASSERT_EQ(level.enemies.size(), enemies.size() + 2);
     for (size_t i = 0; i < enemies.size(); ++i) {
         EXPECT_EQ(kind_of(*level.enemies[i]).marker, enemies[i].first) << "enemy " << i;
         EXPECT_EQ(level.enemies[i]->get_x(), enemies[i].second) << "enemy " << i;
-        EXPECT_EQ(level.enemies[i]->get_y(), centre(5)) << "enemy " << i;
+        EXPECT_EQ(level.enemies[i]->get_y(), test::centre(5)) << "enemy " << i;
     }
     const Enemy &fish = *level.enemies[enemies.size()];
     EXPECT_EQ(kind_of(fish).marker, '4');
-    EXPECT_EQ(fish.get_x(), centre(100));
-    EXPECT_EQ(fish.get_y(), centre(9));
+    EXPECT_EQ(fish.get_x(), test::centre(100));
+    EXPECT_EQ(fish.get_y(), test::centre(9));
     EXPECT_EQ(kind_of(*level.enemies[enemies.size() + 1]).marker, '1');
-    EXPECT_EQ(level.enemies[enemies.size() + 1]->get_x(), centre(164));
+    EXPECT_EQ(level.enemies[enemies.size() + 1]->get_x(), test::centre(164));
 
     ASSERT_EQ(level.bananas.size(), bananas.size());
     for (size_t i = 0; i < bananas.size(); ++i) {
         EXPECT_EQ(level.bananas[i].get_x(), bananas[i]) << "banana " << i;
-        EXPECT_EQ(level.bananas[i].get_y(), centre(5)) << "banana " << i;
+        EXPECT_EQ(level.bananas[i].get_y(), test::centre(5)) << "banana " << i;
     }
     // The start marker of row 9 comes after the one of row 5.
-    EXPECT_EQ(level.players[0].get_x(), centre(1));
-    EXPECT_EQ(level.players[0].get_y(), centre(9));
+    EXPECT_EQ(level.players[0].get_x(), test::centre(1));
+    EXPECT_EQ(level.players[0].get_y(), test::centre(9));
 
     std::string row5(WIDE, 'A');
     row5[64] = 'V';
@@ -134,8 +129,8 @@ TEST_F(WideRowTest, ListedWaterTopAlongALongRow)
 
     EXPECT_EQ(level.rows[13], std::string(WIDE, 'A'));
     ASSERT_EQ(level.enemies.size(), 2u);
-    EXPECT_EQ(level.enemies[0]->get_x(), centre(70));
-    EXPECT_EQ(level.enemies[1]->get_x(), centre(150));
+    EXPECT_EQ(level.enemies[0]->get_x(), test::centre(70));
+    EXPECT_EQ(level.enemies[1]->get_x(), test::centre(150));
 }
 
 // A listed NUL is a character like any other: it becomes air; an unlisted one stays.
@@ -149,7 +144,7 @@ TEST_F(WideRowTest, NulCharactersInALongRow)
     level.load_level("media/listed.lvl");
     EXPECT_EQ(level.rows[3], std::string(WIDE, 'A'));
     ASSERT_EQ(level.enemies.size(), 1u);
-    EXPECT_EQ(level.enemies[0]->get_x(), centre(180));
+    EXPECT_EQ(level.enemies[0]->get_x(), test::centre(180));
 
     test::write_level("media/unlisted.lvl", rows, "1");
     level.load_level("media/unlisted.lvl");
@@ -182,7 +177,7 @@ TEST_F(WideRowTest, EnemiesOfEachLoadAreDistinct)
             distinct.insert(enemy.get());
             const size_t column = static_cast<size_t>(enemy->get_x() / 32);
             const size_t row = static_cast<size_t>(enemy->get_y() / 32);
-            EXPECT_EQ(enemy->get_x(), centre(column));
+            EXPECT_EQ(enemy->get_x(), test::centre(column));
             EXPECT_EQ(kind_of(*enemy).marker, "1234"[(row + column) % 4]) << path;
         }
         EXPECT_EQ(distinct.size(), level.enemies.size()) << path;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/helper.h"
+#include "app/key_bindings.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 #include "world/recording.h"
@@ -92,21 +92,9 @@ unsigned gain_before_exit(const Run &run)
 // The game loop's keys for one frame of a recording.
 void hold_keys(const recording::Frame &frame)
 {
-    const struct {
-        int scancode;
-        bool down;
-    } keys[] = {
-        {KEY_LEFT, (frame.first & INPUT_LEFT) != 0},
-        {KEY_RIGHT, (frame.first & INPUT_RIGHT) != 0},
-        {KEY_UP, (frame.first & INPUT_JUMP) != 0},
-        {KEY_ENTER, (frame.first & INPUT_FIRE) != 0},
-        {KEY_A, (frame.second & INPUT_LEFT) != 0},
-        {KEY_D, (frame.second & INPUT_RIGHT) != 0},
-        {KEY_W, (frame.second & INPUT_JUMP) != 0},
-        {KEY_LCONTROL, (frame.second & INPUT_FIRE) != 0},
-    };
-    for (const auto &k : keys) {
-        key[k.scancode] = k.down ? 1 : 0;
+    const int words[2] = {frame.first, frame.second};
+    for (const KeyBinding &binding : KEY_BINDINGS) {
+        key[binding.scancode] = (words[binding.player] & binding.input) != 0 ? 1 : 0;
     }
 }
 
@@ -213,7 +201,7 @@ TEST(WholeGame, TheFourRecordingsInARowCarryTheScoreAndEndTheGame)
         for (size_t i = 0; i < frames.size(); ++i) {
             ASSERT_EQ(session.level_index(), n) << ONE_PLAYER_RUNS[n].recording << " frame " << i;
             hold_keys(frames[i]);
-            ticks = ticks + 11;
+            test::next_frame_due();
             game_went_on = session.pass();
             ++frames_played;
             const bool last_frame_of_game = n == 3 && i + 1 == frames.size();

@@ -49,16 +49,6 @@ int run_menu(BITMAP *buffer, bool *rescued)
     return result;
 }
 
-int keys_left()
-{
-    int count = 0;
-    while (keypressed()) {
-        readkey();
-        ++count;
-    }
-    return count;
-}
-
 struct MenuCase {
     const char *what;
     std::vector<int> keys;
@@ -89,7 +79,7 @@ TEST_P(OptionsMenuKeys, ReturnsWhetherTheResetWasChosen)
     ASSERT_FALSE(rescued) << c.what << ": the menu never returned";
     EXPECT_EQ(result, c.result) << c.what;
     // The menu returns on the last key of the case, not earlier and not later.
-    EXPECT_EQ(keys_left(), static_cast<int>(WAY_OUT.size())) << c.what;
+    EXPECT_EQ(test::keys_left(), static_cast<int>(WAY_OUT.size())) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

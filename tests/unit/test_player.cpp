@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "actors/player.h"
-#include "app/helper.h"
 #include "tests/support/support.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace {
-
-// picture[row][column], rows above/own/below, columns left/own/right, as the map reads.
-void fill_env(char (*env)[3], const std::vector<std::string> &picture)
-{
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            env[column][row] = picture[row][column];
-        }
-    }
-}
 
 // A living, grounded player at the given offsets of the cell in column 5, row 10.
 Player player_at(int x_offset, int y_offset)
@@ -45,12 +35,7 @@ public:
     }
 
     // One frame as the game loop paces it, with player 0's input word.
-    int frame(int input0)
-    {
-        ticks = ticks + 11;
-        int inputs[2] = {input0, 0};
-        return level.update(inputs);
-    }
+    int frame(int input0) { return test::run_frame(level, input0); }
 
     Player &player() { return level.players[0]; }
 
@@ -184,7 +169,7 @@ TEST(PlayerJump, AirborneStepBumpsOrLandsOnlyWhenItWouldLeaveTheCell)
         char env[3][3];
         std::vector<std::string> picture = {"AAA", "AAA", "AAA"};
         picture[c.vel_y > 0 ? 0 : 2][1] = c.cell;
-        fill_env(env, picture);
+        test::fill_env(env, picture);
         Player player = player_at(16, c.y_offset);
         player.in_air = true;
         player.vel_y = c.vel_y;
@@ -221,7 +206,7 @@ TEST(PlayerWalk, WallsStopTheLeftStepAtSixteenAndTheRightStepAtFifteen)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         char env[3][3];
-        fill_env(env, c.picture);
+        test::fill_env(env, c.picture);
         Player player = player_at(c.start_offset, 16);
         EXPECT_EQ(player.update(env, c.input), 0);
         EXPECT_EQ(player.get_x(), 5 * 32 + c.end_offset);
@@ -233,7 +218,7 @@ TEST(PlayerWalk, WallsStopTheLeftStepAtSixteenAndTheRightStepAtFifteen)
 TEST(PlayerWalk, RightWallAtOffsetSixThenBackToFifteenWhereItStays)
 {
     char env[3][3];
-    fill_env(env, {"AAA", "AAL", "TTT"});
+    test::fill_env(env, {"AAA", "AAL", "TTT"});
     Player player = player_at(6, 16);
     const int expected[] = {16, 15, 15, 15};
     for (int offset : expected) {
@@ -255,7 +240,7 @@ TEST(PlayerWalk, LeftAndRightTogetherCancelAndEitherSideCanLift)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.below);
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", c.below});
+        test::fill_env(env, {"AAA", "AAA", c.below});
         Player player = player_at(16, 16);
         EXPECT_EQ(player.update(env, INPUT_LEFT | INPUT_RIGHT), 0);
         EXPECT_EQ(player.get_x(), 5 * 32 + 16);
@@ -266,7 +251,7 @@ TEST(PlayerWalk, LeftAndRightTogetherCancelAndEitherSideCanLift)
 TEST(PlayerWalk, LeftWallThatStopsThePlayerSkipsTheRightInput)
 {
     char env[3][3];
-    fill_env(env, {"AAA", "LAA", "TTA"});
+    test::fill_env(env, {"AAA", "LAA", "TTA"});
     Player player = player_at(20, 16);
     EXPECT_EQ(player.update(env, INPUT_LEFT | INPUT_RIGHT), 0);
     EXPECT_EQ(player.get_x(), 5 * 32 + 16);
@@ -331,7 +316,7 @@ TEST(PlayerLanding, OnWaterTopOrOutsideTheMapKills)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("below ") + c.below);
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", std::string("TxT").replace(1, 1, 1, c.below)});
+        test::fill_env(env, {"AAA", "AAA", std::string("TxT").replace(1, 1, 1, c.below)});
         Player player = player_at(16, 10);
         player.in_air = true;
         player.vel_y = -8;  // 10 + 8 is more than 15: this step lands
@@ -373,7 +358,7 @@ TEST(PlayerJump, StartsOnlyUnderAnAirCellOtherwiseWalksAsUsual)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("above ") + c.above);
         char env[3][3];
-        fill_env(env, {std::string("AxA").replace(1, 1, 1, c.above), "AAA", "TTT"});
+        test::fill_env(env, {std::string("AxA").replace(1, 1, 1, c.above), "AAA", "TTT"});
         Player player = player_at(16, 16);
         const int result = player.update(env, INPUT_JUMP | INPUT_RIGHT);
         EXPECT_EQ(result, c.jumps ? SND_JUMP : 0);
@@ -388,7 +373,7 @@ TEST(PlayerJump, StartsOnlyUnderAnAirCellOtherwiseWalksAsUsual)
 TEST(PlayerJump, PlantJumpOfZeroStartsAndLandsWhereItStood)
 {
     char env[3][3];
-    fill_env(env, {"AAA", "AAA", "TTT"});
+    test::fill_env(env, {"AAA", "AAA", "TTT"});
     Player player = player_at(16, 16);
     player.schizo(5, 0, '3');
     EXPECT_EQ(player.update(env, INPUT_JUMP), SND_JUMP);
@@ -410,7 +395,7 @@ TEST(PlayerStun, LastsWhileTicksReachTheEndAndTheEndingCallWalksWithoutJumping)
     for (const Case &c : cases) {
         SCOPED_TRACE("ticks - end = " + std::to_string(c.ticks_after_end));
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", "TTT"});
+        test::fill_env(env, {"AAA", "AAA", "TTT"});
         ticks = 1000;
         Player player = player_at(16, 16);
         player.bananize();
@@ -445,7 +430,7 @@ TEST(PlayerStun, InTheAirKeepsMovingVerticallyButCannotSteer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         char env[3][3];
-        fill_env(env, {"AAA", "AAA", "AAA"});
+        test::fill_env(env, {"AAA", "AAA", "AAA"});
         ticks = 2000;
         Player player = player_at(16, 16);
         player.in_air = true;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/helper.h"
 #include "tests/support/support.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 namespace {
 
@@ -123,8 +123,7 @@ TEST(RandomRun, EveryFrameKeepsTheBooksBalanced)
         }
         sounds.clear();
 
-        ticks = ticks + 11;
-        const int status = level->update(inputs);
+        const int status = test::run_frame(*level, inputs[0], inputs[1]);
         ASSERT_TRUE(status == PLAY_ON || status == LEVEL_COMPLETE || status == GAME_OVER);
 
         // Lists only shrink by the rules: a lying banana only by a pickup, an enemy only by

@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "app/helper.h"
 #include "tests/support/support.h"
 #include "world/level.h"
+#include "world/ticks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
@@ -256,8 +256,7 @@ TEST_F(Soak, HundredThousandFramesOnTheShippedLevels)
                     }
 
                     const Before before = take(level);
-                    ticks = ticks + 11;
-                    status = level.update(inputs);
+                    status = test::run_frame(level, inputs[0], inputs[1]);
                     level.draw(buffer);
                     ++frames;
                     if (tile_revive_for >= 0 && level.players[tile_revive_for].alive) {

@@ -61,16 +61,6 @@ private:
     std::thread thread_;
 };
 
-int keys_left()
-{
-    int count = 0;
-    while (keypressed()) {
-        readkey();
-        ++count;
-    }
-    return count;
-}
-
 // Runs the prompt with the main menu's length over a buffer of its own; returns the text.
 std::string type_name(const std::vector<int> &keys, char *text)
 {
@@ -145,7 +135,7 @@ TEST(TextInput, KeysTypedAfterEnterAreThrownAway)
     char text[8] = {};
     EXPECT_EQ(type_name({letter('a'), letter('b'), letter('c'), ENTER, letter('z'), UP}, text),
               "abc");
-    EXPECT_EQ(keys_left(), 0);
+    EXPECT_EQ(test::keys_left(), 0);
 }
 
 // What the screen shows when the prompt opens: a dark blue screen with an orange block where the

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "media/wav_file.h"
 #include "media_out.h"
 #include "pixel_art.h"
 #include "preview.h"
@@ -117,7 +118,7 @@ int make_sounds(const fs::path &art_dir, const fs::path &out_dir, std::set<std::
             return fail(recipes.string() + ": " + error);
         }
         const std::string out = (out_dir / recipe.file).string();
-        if (!write_wav(samples, book.rate, out, error) ||
+        if (!write_wav(out, samples, book.rate, error) ||
             !verify_wav(samples, book.rate, out, error)) {
             return fail(error);
         }

@@ -2,10 +2,6 @@
 
 #include <allegro.h>
 
-#include <fstream>
-
-#include "synth.h"
-
 bool write_tga(const PixelArt &art, const std::string &path, std::string &error)
 {
     BITMAP *bitmap = create_bitmap_ex(24, art.width, art.height);
@@ -55,20 +51,6 @@ bool verify_tga(const PixelArt &art, const std::string &path, std::string &error
     }
     destroy_bitmap(bitmap);
     return same;
-}
-
-bool write_wav(const std::vector<int16_t> &samples, int rate, const std::string &path,
-               std::string &error)
-{
-    std::ofstream out(path, std::ios::binary);
-    const std::string bytes = wav_bytes(samples, rate);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
 }
 
 bool verify_wav(const std::vector<int16_t> &samples, int rate, const std::string &path,

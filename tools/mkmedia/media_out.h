@@ -17,10 +17,8 @@ bool write_tga(const PixelArt &art, const std::string &path, std::string &error)
 // Loads a TGA with Allegro and compares it with the art it was made from, pixel by pixel.
 bool verify_tga(const PixelArt &art, const std::string &path, std::string &error);
 
-bool write_wav(const std::vector<int16_t> &samples, int rate, const std::string &path,
-               std::string &error);
-
-// Loads a WAV with Allegro's load_sample and checks its format and length.
+// Loads a WAV written by write_wav (media/wav_file.h) with Allegro's load_sample and checks its
+// format and length.
 bool verify_wav(const std::vector<int16_t> &samples, int rate, const std::string &path,
                 std::string &error);
 

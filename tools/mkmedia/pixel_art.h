@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "world/mov_help.h"
+
 // An image drawn as text: a palette block that maps characters to colours, then one line of
 // characters per pixel row. Colours are "#rrggbb", a name from the shared palette, or
 // "transparent", the bright pink (255, 0, 255) that the game's sprites leave undrawn.
@@ -45,8 +47,7 @@ bool parse_pixel_art(const std::string &text, const NamedColours &named, PixelAr
 
 // What the game asks of its images: a tile is 32 x 32 and opaque; a sprite is at most 32 x 32
 // and has both transparent and opaque pixels. On failure, error tells what is wrong.
-const int TILE_SIZE = 32;
-const int SPRITE_MAX = 32;
+const int SPRITE_MAX = TILE_SIZE;
 bool check_tile(const PixelArt &art, std::string &error);
 bool check_sprite(const PixelArt &art, std::string &error);
 

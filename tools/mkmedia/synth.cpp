@@ -420,34 +420,3 @@ double loudness_of(const std::vector<int16_t> &samples, int rate)
 {
     return loudest_rms(samples, rate) / 32767.0;
 }
-
-std::string wav_bytes(const std::vector<int16_t> &samples, int rate)
-{
-    std::string out;
-    auto put16 = [&out](unsigned v) {
-        out += static_cast<char>(v & 0xff);
-        out += static_cast<char>((v >> 8) & 0xff);
-    };
-    auto put32 = [&put16](unsigned v) {
-        put16(v & 0xffff);
-        put16(v >> 16);
-    };
-    const unsigned data_size = static_cast<unsigned>(samples.size() * 2);
-    out += "RIFF";
-    put32(36 + data_size);
-    out += "WAVE";
-    out += "fmt ";
-    put32(16);                               // size of the format chunk
-    put16(1);                                // PCM
-    put16(1);                                // mono
-    put32(static_cast<unsigned>(rate));      // samples per second
-    put32(static_cast<unsigned>(rate) * 2);  // bytes per second
-    put16(2);                                // bytes per sample frame
-    put16(16);                               // bits per sample
-    out += "data";
-    put32(data_size);
-    for (int16_t s : samples) {
-        put16(static_cast<uint16_t>(s));
-    }
-    return out;
-}

@@ -61,9 +61,6 @@ bool render_sound(const SoundRecipe &recipe, const SoundBook &book, std::vector<
 // scale.
 double loudness_of(const std::vector<int16_t> &samples, int rate);
 
-// A RIFF WAVE file of 16-bit PCM mono samples.
-std::string wav_bytes(const std::vector<int16_t> &samples, int rate);
-
 // The arithmetic behind rendering, exposed for its tests.
 double synth_sin_turns(double turns);  // sin(2 pi turns)
 double synth_exp2(double x);

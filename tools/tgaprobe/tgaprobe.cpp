@@ -22,7 +22,7 @@
 //       the game that have no screenshot key
 //   tgaprobe media DIR
 //       writes DIR with single-colour tiles and sprites and silent samples, under the file names
-//       the game loads; the colours are listed in MEDIA_TILES and MEDIA_SPRITES below
+//       of the game's media table; the colours are listed in MEDIA_COLOURS below
 //
 // Exit status: 0 on success, 1 when FILE cannot be loaded, DIR or OUT cannot be written or the
 // screen cannot be read, 2 on a usage error. Only grab needs a display: the library runs without a
@@ -34,9 +34,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "grab.h"
+#include "media/media_table.h"
+#include "media/wav_file.h"
 
 namespace {
 
@@ -44,41 +48,38 @@ struct Rgb {
     int r, g, b;
 };
 
-struct MediaImage {
-    const char *file;
-    int w, h;
+// The colour of each tile and sprite code in the media that `tgaprobe media` writes; the
+// end-to-end tests look for some of them. None is one of the texts' colours (red, green, white,
+// yellow, black), so text checks over the game's pictures cannot be fooled by a tile.
+struct CodeColour {
+    char code;
     Rgb colour;
 };
 
-// None of these colours is one of the texts' colours (red, green, white, yellow, black), so text
-// checks over the game's pictures cannot be fooled by a tile.
-const MediaImage MEDIA_TILES[] = {
-    {"ground.tga", 32, 32, {110, 70, 30}},   {"grnd_top.tga", 32, 32, {40, 120, 40}},
-    {"air.tga", 32, 32, {60, 90, 160}},      {"water.tga", 32, 32, {20, 20, 140}},
-    {"wtr_top.tga", 32, 32, {30, 60, 170}},  {"end.tga", 32, 32, {200, 200, 210}},
-    {"vorlain.tga", 32, 32, {150, 40, 150}},
+const CodeColour MEDIA_COLOURS[] = {
+    {'L', {110, 70, 30}},  {'T', {40, 120, 40}},   {'A', {60, 90, 160}},  {'W', {20, 20, 140}},
+    {'V', {30, 60, 170}},  {'E', {200, 200, 210}}, {'M', {150, 40, 150}}, {'0', {250, 140, 20}},
+    {'B', {230, 210, 40}}, {'N', {170, 160, 30}},  {'1', {190, 30, 30}},  {'2', {140, 140, 140}},
+    {'3', {30, 100, 30}},  {'4', {30, 190, 190}},
 };
+// For a code the list does not name.
+const Rgb OTHER_COLOUR = {120, 120, 100};
 
-const MediaImage MEDIA_SPRITES[] = {
-    {"player.tga", 20, 20, {250, 140, 20}},   {"banana.tga", 20, 20, {230, 210, 40}},
-    {"ban_grnd.tga", 20, 20, {170, 160, 30}}, {"bouncer.tga", 20, 20, {190, 30, 30}},
-    {"ufo.tga", 20, 20, {140, 140, 140}},     {"plant.tga", 20, 20, {30, 100, 30}},
-    {"fish.tga", 20, 20, {30, 190, 190}},
-};
+const int MEDIA_TILE_SIZE = 32;
+const int MEDIA_SPRITE_SIZE = 20;
 
-const char *const MEDIA_SOUNDS[] = {"banana.wav",   "splash.wav", "death.wav",
-                                    "banana_p.wav", "jump.wav",   "h_score.wav"};
+const char USAGE[] =
+    "usage: tgaprobe FILE size\n"
+    "       tgaprobe FILE pixel X Y\n"
+    "       tgaprobe FILE count R G B X0 Y0 X1 Y1\n"
+    "       tgaprobe FILE text left|centre X Y R G B TEXT\n"
+    "       tgaprobe FILE textbox left|centre X Y TEXT\n"
+    "       tgaprobe grab OUT\n"
+    "       tgaprobe media DIR\n";
 
 int usage()
 {
-    fprintf(stderr,
-            "usage: tgaprobe FILE size\n"
-            "       tgaprobe FILE pixel X Y\n"
-            "       tgaprobe FILE count R G B X0 Y0 X1 Y1\n"
-            "       tgaprobe FILE text left|centre X Y R G B TEXT\n"
-            "       tgaprobe FILE textbox left|centre X Y TEXT\n"
-            "       tgaprobe grab OUT\n"
-            "       tgaprobe media DIR\n");
+    fputs(USAGE, stderr);
     return 2;
 }
 
@@ -160,64 +161,55 @@ int text_mismatches(BITMAP *picture, const Box &box, Rgb colour, const char *tex
     return mismatches;
 }
 
-bool save_image(const std::string &path, const MediaImage &image)
+Rgb colour_of(int code)
 {
-    BITMAP *bitmap = create_bitmap_ex(24, image.w, image.h);
-    clear_to_color(bitmap, makecol24(image.colour.r, image.colour.g, image.colour.b));
+    for (const CodeColour &entry : MEDIA_COLOURS) {
+        if (entry.code == code) {
+            return entry.colour;
+        }
+    }
+    return OTHER_COLOUR;
+}
+
+bool save_image(const std::string &path, int size, Rgb colour)
+{
+    BITMAP *bitmap = create_bitmap_ex(24, size, size);
+    clear_to_color(bitmap, makecol24(colour.r, colour.g, colour.b));
     const bool saved = save_bitmap(path.c_str(), bitmap, nullptr) == 0;
     destroy_bitmap(bitmap);
     return saved;
 }
 
-void put_le(std::string *out, unsigned value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        *out += static_cast<char>((value >> (8 * i)) & 0xff);
-    }
-}
-
-// A tenth of a second of silence, 8-bit mono PCM at 11025 Hz.
-bool save_silence(const std::string &path)
-{
-    const unsigned samples = 1102;
-    std::string wav = "RIFF";
-    put_le(&wav, 36 + samples, 4);
-    wav += "WAVEfmt ";
-    put_le(&wav, 16, 4);
-    put_le(&wav, 1, 2);  // PCM
-    put_le(&wav, 1, 2);  // mono
-    put_le(&wav, 11025, 4);
-    put_le(&wav, 11025, 4);
-    put_le(&wav, 1, 2);
-    put_le(&wav, 8, 2);
-    wav += "data";
-    put_le(&wav, samples, 4);
-    wav += std::string(samples, static_cast<char>(128));
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = fwrite(wav.data(), 1, wav.size(), file) == wav.size();
-    return fclose(file) == 0 && written;
-}
-
+// Every file of the game's media table once, under its own name in dir: single-colour tiles and
+// sprites, and a tenth of a second of silence for each sound. A file loaded twice takes the
+// colour of its first code.
 int write_media(const std::string &dir)
 {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    bool ok = !error;
-    for (const MediaImage &tile : MEDIA_TILES) {
-        ok = save_image(dir + "/" + tile.file, tile) && ok;
-    }
-    for (const MediaImage &sprite : MEDIA_SPRITES) {
-        ok = save_image(dir + "/" + sprite.file, sprite) && ok;
-    }
-    for (const char *sound : MEDIA_SOUNDS) {
-        ok = save_silence(dir + "/" + sound) && ok;
-    }
-    if (!ok) {
-        fprintf(stderr, "tgaprobe: cannot write the media into %s\n", dir.c_str());
+    if (error) {
+        fprintf(stderr, "tgaprobe: cannot create %s: %s\n", dir.c_str(), error.message().c_str());
         return 1;
+    }
+    std::set<std::string> written;
+    for (const MediaFile &file : MEDIA_TABLE) {
+        const std::string path = dir + "/" + media_file_name(file);
+        if (!written.insert(path).second) {
+            continue;
+        }
+        std::string failure;
+        bool ok = true;
+        if (file.kind == MediaKind::SOUND) {
+            ok = write_wav(path, std::vector<int16_t>(1102, 0), 11025, failure);
+        } else {
+            const int size = file.kind == MediaKind::TILE ? MEDIA_TILE_SIZE : MEDIA_SPRITE_SIZE;
+            ok = save_image(path, size, colour_of(file.code));
+            failure = "cannot write " + path;
+        }
+        if (!ok) {
+            fprintf(stderr, "tgaprobe: %s\n", failure.c_str());
+            return 1;
+        }
     }
     return 0;
 }
@@ -297,6 +289,10 @@ int probe(BITMAP *picture, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(USAGE, stdout);
+        return 0;
+    }
     if (argc < 3) {
         return usage();
     }
