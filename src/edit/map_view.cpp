@@ -2,30 +2,28 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <string>
 
 #include "actors/enemy_kinds.h"
 #include "edit/level_edit.h"
+#include "media/media_table.h"
 #include "world/level.h"
 
 namespace {
 
-// The codes that keep a tile image in a loaded map; any other cell is not drawn.
+// The codes that keep a tile image in a loaded map, from the game's media table; any other cell
+// is not drawn.
 bool has_tile_image(char code)
 {
-    switch (code) {
-    case TILE_AIR:
-    case TILE_EXIT:
-    case TILE_REVIVE:
-    case TILE_GROUND:
-    case TILE_GROUND_TOP:
-    case TILE_WATER_TOP:
-    case TILE_WATER:
-    case TILE_START:
-        return true;
-    default:
-        return false;
-    }
+    static const std::array<bool, IMAGE_CODE_COUNT> tiles = [] {
+        std::array<bool, IMAGE_CODE_COUNT> codes{};
+        for (int c = 0; c < IMAGE_CODE_COUNT; ++c) {
+            codes[c] = find_media(MediaKind::TILE, c) != nullptr;
+        }
+        return codes;
+    }();
+    return tiles[static_cast<unsigned char>(code)];
 }
 
 // The widest sprite reaches this many columns to either side of its own cell.

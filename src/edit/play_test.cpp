@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "app/helper.h"
+#include "app/key_bindings.h"
 #include "edit/level_copy.h"
 #include "edit/level_edit.h"
 #include "world/level.h"
@@ -10,21 +11,8 @@
 
 namespace {
 
-// The game's keys during play, as its game loop reads them.
-struct Binding {
-    int scancode;
-    int player;
-    int input;
-};
-
-const Binding BINDINGS[] = {
-    {KEY_LEFT, 0, INPUT_LEFT},  {KEY_RIGHT, 0, INPUT_RIGHT},   {KEY_UP, 0, INPUT_JUMP},
-    {KEY_ENTER, 0, INPUT_FIRE}, {KEY_A, 1, INPUT_LEFT},        {KEY_D, 1, INPUT_RIGHT},
-    {KEY_W, 1, INPUT_JUMP},     {KEY_LCONTROL, 1, INPUT_FIRE},
-};
-
-// Rebuilds both input words from the keys that are down; Escape ends the game, F10 saves a
-// screenshot, as in the game.
+// Rebuilds both input words from the keys that are down with the game's bindings; Escape ends
+// the game, F10 saves a screenshot, as in the game loop's sampling.
 void sample_keys(int *inputs, int &status, bool &escaped)
 {
     inputs[0] = 0;
@@ -36,7 +24,7 @@ void sample_keys(int *inputs, int &status, bool &escaped)
     if (key[KEY_F10]) {
         take_screenshot();
     }
-    for (const Binding &binding : BINDINGS) {
+    for (const KeyBinding &binding : KEY_BINDINGS) {
         if (key[binding.scancode]) {
             inputs[binding.player] |= binding.input;
         }
