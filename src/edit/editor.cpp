@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
@@ -32,6 +33,8 @@ const int PROGRESS_LINE = 570;
 const int HELP_LINE = 582;
 
 const int PROGRESS_WIDTH = 300;
+
+const std::chrono::milliseconds CHECK_SPACING_IN_STROKE(200);
 
 // A problem jumped to is brought this many columns from the left edge.
 const int JUMP_MARGIN = 8;
@@ -400,14 +403,21 @@ const std::vector<FoundProblem> &Editor::problems()
     return problems_;
 }
 
+// The checks read the whole level: on a wide one, a drag is checked now and then while it goes
+// on, and once more when it ends.
 void Editor::check_if_changed()
 {
     if (checked_once_ && checked_revision_ == edit_.revision()) {
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (checked_once_ && edit_.in_stroke() && now - checked_at_ < CHECK_SPACING_IN_STROKE) {
+        return;
+    }
     problems_ = find_problems(edit_);
     checked_revision_ = edit_.revision();
     checked_once_ = true;
+    checked_at_ = now;
     focused_problem_ = -1;
 }
 

@@ -1,6 +1,7 @@
 #ifndef EDIT_EDITOR_H
 #define EDIT_EDITOR_H
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -131,6 +132,7 @@ private:
 
     unsigned long checked_revision_ = 0;
     bool checked_once_ = false;
+    std::chrono::steady_clock::time_point checked_at_;
     std::vector<FoundProblem> problems_;
     int focused_problem_ = -1;
 
