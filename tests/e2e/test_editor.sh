@@ -20,6 +20,19 @@ PLAYER="250 140 20"
 BANANA="230 210 40"
 BOUNCER="190 30 30"
 
+# ---------------------------------------------------------------- the command line
+
+"$PEELRUN_EDIT" --help >help.txt || fail "--help ended with status $?"
+grep -q '^usage: peelrun-edit \[FILE.lvl\]' help.txt || fail "--help prints no usage: $(head -n 1 help.txt)"
+status=0
+"$PEELRUN_EDIT" --frobnicate 2>err.txt || status=$?
+[ "$status" -eq 2 ] || fail "an unknown option ended with status $status"
+[ "$(head -n 1 err.txt)" = "peelrun-edit: unknown option --frobnicate" ] || fail "$(cat err.txt)"
+status=0
+"$PEELRUN_EDIT" media/level.inf 2>err.txt || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l <err.txt)" -eq 1 ] || fail "a companion opened as a level: $status"
+ok "--help prints the usage; a wrong option or a companion for a level gets one clear line"
+
 # ---------------------------------------------------------------- a new level, painted
 
 editor_start media/made.lvl
@@ -120,3 +133,20 @@ wait_game_exit 10 || fail "N did not quit the editor"
 [ "$GAME_STATUS" -eq 0 ] || fail "the editor ended with status $GAME_STATUS"
 cmp -s media/made.lvl saved.lvl || fail "N saved the level"
 ok "N quits without saving"
+
+# ---------------------------------------------------------------- a save that fails
+
+editor_start nowhere/lost.lvl
+click 1 "$(cell_x 3)" "$(cell_y 4)"
+press ctrl+s
+editor_shot
+expect_text editor.tga left 8 "$MESSAGE_LINE" "$EDITOR_BAD" \
+    "cannot save nowhere/lost.lvl: No such file or directory; the level is kept here, unsaved"
+expect_text editor.tga left 8 "$FILE_LINE" "$WHITE" "nowhere/lost.lvl (modified)"
+expect_cell editor.tga 3 4 "$GROUND_TOP" "the painted cell, still there"
+press Escape
+sleep 0.3
+press n
+wait_game_exit 10 || fail "N did not quit the editor"
+[ ! -e nowhere ] || fail "the failed save left something behind"
+ok "a save that cannot be written says why on the screen and keeps the level"
