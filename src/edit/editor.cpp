@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
@@ -23,7 +24,7 @@ const int PALETTE_TOP = 486;
 const int PALETTE_SPACING = 46;
 const int KEY_LABEL_Y = PALETTE_TOP + TILE + 4;
 // Beside it, the brush, the cell under the pointer and the width.
-const int SIDE_LEFT = PANEL_LEFT + 13 * PALETTE_SPACING + 8;
+const int SIDE_LEFT = 620;
 
 // The lines of text below the palette.
 const int FILE_LINE = 534;
@@ -84,10 +85,8 @@ Editor::Editor(LevelEdit &edit, const Level &media)
         notes += (notes.empty() ? "" : "; ") + note;
     }
     if (!notes.empty()) {
-        say(notes, edit_.notes().size() == 1 && !edit_.modified() &&
-                           notes.find("a new level") != std::string::npos
-                       ? INFO
-                       : BAD);
+        // A new level is no trouble; anything else opening found is.
+        say(notes, edit_.is_new() && edit_.notes().size() == 1 ? INFO : BAD);
     }
 }
 
@@ -330,10 +329,9 @@ void Editor::mouse_down(Button button, int x, int y, int shifts)
     release_buttons();
     painting_ = true;
     paint_button_ = button;
-    last_row_ = y / TILE;
-    last_column_ = column_at(x);
+    has_last_cell_ = false;
     edit_.begin_stroke();
-    edit_.paint(last_row_, last_column_, button == LEFT ? brush_ : TILE_AIR);
+    paint_to(x, y);
 }
 
 void Editor::mouse_up(Button button, int x, int y)
@@ -359,21 +357,31 @@ void Editor::wheel(int notches)
 }
 
 // Paints every cell on the way from the last one painted, so that a quick drag leaves no gaps.
+// Outside the map the pointer is over no cell: nothing is painted, and the way back in starts
+// afresh where the pointer comes in.
 void Editor::paint_to(int x, int y)
 {
-    const int inside_x = std::clamp(x, 0, WIDTH - 1);
-    const int inside_y = std::clamp(y, 0, MAP_HEIGHT - 1);
-    const int row = inside_y / TILE;
-    const size_t column = column_at(inside_x);
+    if (!over_map(x, y)) {
+        has_last_cell_ = false;
+        return;
+    }
+    const int row = y / TILE;
+    const size_t column = column_at(x);
     const char code = paint_button_ == LEFT ? brush_ : TILE_AIR;
-    const long d_col = static_cast<long>(column) - static_cast<long>(last_column_);
-    const long d_row = row - last_row_;
-    const long steps = std::max(std::labs(d_col), std::labs(d_row));
+    if (!has_last_cell_) {
+        last_row_ = row;
+        last_column_ = column;
+        has_last_cell_ = true;
+        edit_.paint(row, column, code);
+        return;
+    }
+    const double d_col = static_cast<double>(column) - static_cast<double>(last_column_);
+    const double d_row = row - last_row_;
+    const long steps = std::lround(std::max(std::fabs(d_col), std::fabs(d_row)));
     for (long i = 1; i <= steps; ++i) {
-        const long c = static_cast<long>(last_column_) +
-                       (d_col * i + (d_col >= 0 ? steps : -steps) / 2) / steps;
-        const long r = last_row_ + (d_row * i + (d_row >= 0 ? steps : -steps) / 2) / steps;
-        edit_.paint(static_cast<int>(r), static_cast<size_t>(c), code);
+        const double along = static_cast<double>(i) / static_cast<double>(steps);
+        edit_.paint(static_cast<int>(std::lround(last_row_ + d_row * along)),
+                    static_cast<size_t>(std::lround(last_column_ + d_col * along)), code);
     }
     last_row_ = row;
     last_column_ = column;

@@ -120,9 +120,11 @@ private:
 
     int pointer_x_ = -1;
     int pointer_y_ = -1;
-    // The button that paints while it is held, and the cell it painted last.
+    // The button that paints while it is held, and the cell it painted last (when it has
+    // painted one since the pointer came over the map).
     bool painting_ = false;
     Button paint_button_ = LEFT;
+    bool has_last_cell_ = false;
     int last_row_ = 0;
     size_t last_column_ = 0;
     size_t play_column_ = 0;

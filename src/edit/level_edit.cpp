@@ -54,6 +54,7 @@ void LevelEdit::open(const std::string &path)
     path_ = path;
     const LevelRead read = read_level_file(path, file_);
     notes_ = read.notes;
+    is_new_ = read.missing;
     if (!read.found) {
         start_new_level();
     }

@@ -151,6 +151,7 @@ void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
     std::string why;
     const Opened opened = open_regular(path, fd, why);
     if (opened == Opened::MISSING) {
+        result.missing = true;
         result.notes.push_back(path + " does not exist yet: a new level");
         return;
     }
