@@ -1,6 +1,8 @@
 #include "world/level_check.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,26 +17,106 @@ const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
 
 namespace {
 
+// A level of junk would have a problem in every cell: past this many, they are only counted.
+const size_t MAX_PROBLEMS = 1000;
+
 // Bytes of a level file read at a time, as the loader reads it.
 const size_t READ_BUFFER = 1 << 16;
 
-bool is_marker(char c)
-{
-    return c == TILE_START || c == IMG_BANANA || find_enemy_kind(c) != nullptr;
-}
-
-// Codes that may stay in a row after loading: each has a tile image.
-bool has_tile(char c)
-{
-    static const char TILES[] = {TILE_AIR,        TILE_EXIT,      TILE_REVIVE, TILE_GROUND,
-                                 TILE_GROUND_TOP, TILE_WATER_TOP, TILE_WATER,  TILE_START};
-    for (char tile : TILES) {
-        if (c == tile) {
-            return true;
+// What a character can be in a level: a marker (the start, a banana, an enemy kind), a code
+// that may stay in a row after loading because it has a tile image, or neither.
+struct Codes {
+    Codes()
+    {
+        for (char c : {TILE_START, IMG_BANANA}) {
+            marker[static_cast<unsigned char>(c)] = true;
+        }
+        for (size_t k = 0; k < ENEMY_KIND_COUNT; ++k) {
+            marker[static_cast<unsigned char>(ENEMY_KINDS[k].marker)] = true;
+        }
+        for (char c : {TILE_AIR, TILE_EXIT, TILE_REVIVE, TILE_GROUND, TILE_GROUND_TOP,
+                       TILE_WATER_TOP, TILE_WATER, TILE_START}) {
+            tile[static_cast<unsigned char>(c)] = true;
         }
     }
-    return false;
+    bool marker[256] = {};
+    bool tile[256] = {};
+};
+
+const Codes &codes()
+{
+    static const Codes table;
+    return table;
 }
+
+bool is_marker(char c)
+{
+    return codes().marker[static_cast<unsigned char>(c)];
+}
+
+bool has_tile(char c)
+{
+    return codes().tile[static_cast<unsigned char>(c)];
+}
+
+// A level file read in large pieces, as the loader reads it: a wide level runs to megabytes.
+class Pieces {
+public:
+    explicit Pieces(std::streambuf &file) : file_(file), buffer_(READ_BUFFER) {}
+
+    // The cells up to the next '|': returns how many there are, but keeps only those the loader
+    // keeps, so that a file of one endless row is never held whole. ended tells whether a '|'
+    // ended them.
+    size_t row(std::string &cells, bool &ended)
+    {
+        size_t length = 0;
+        while (fill()) {
+            const char *begin = buffer_.data() + pos_;
+            const char *bar = static_cast<const char *>(memchr(begin, '|', end_ - pos_));
+            const size_t n = bar ? static_cast<size_t>(bar - begin) : end_ - pos_;
+            if (length < MAX_ROW_CELLS) {
+                cells.append(begin, std::min(n, MAX_ROW_CELLS - length));
+            }
+            length += n;
+            pos_ += n;
+            if (bar) {
+                ++pos_;
+                ended = true;
+                return length;
+            }
+        }
+        return length;
+    }
+
+    // The first three characters of the rest of the file, and whether a '|' is among the rest.
+    void rest(std::string &start, bool &bar)
+    {
+        while (fill()) {
+            const char *begin = buffer_.data() + pos_;
+            const size_t n = end_ - pos_;
+            start.append(begin, std::min(n, 3 - std::min<size_t>(start.size(), 3)));
+            bar = bar || memchr(begin, '|', n) != nullptr;
+            pos_ = end_;
+        }
+    }
+
+private:
+    bool fill()
+    {
+        if (pos_ == end_) {
+            const std::streamsize got =
+                file_.sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+            pos_ = 0;
+            end_ = got > 0 ? static_cast<size_t>(got) : 0;
+        }
+        return pos_ < end_;
+    }
+
+    std::streambuf &file_;
+    std::vector<char> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+};
 
 // A character as a report shows it: printable ones in quotes, the others by name or code.
 std::string shown(char c)
@@ -74,9 +156,12 @@ public:
             report(path_ + ": the level has " + std::to_string(rows.size()) +
                    " rows; a level has " + std::to_string(MAP_ROWS));
         }
+        for (const std::string &row : rows) {
+            lengths_.push_back(row.size());
+        }
         check_companion(companion);
         check_map(rows, rows.size());
-        return problems_;
+        return result();
     }
 
     std::vector<Problem> on_disk()
@@ -85,17 +170,40 @@ public:
         size_t complete = 0;
         if (!read_rows(rows, complete)) {
             report(path_ + ": cannot read the file");
-            return problems_;
+            return result();
         }
         check_companion(read_companion());
         check_map(rows, complete);
-        return problems_;
+        return result();
     }
 
 private:
+    std::vector<Problem> result()
+    {
+        if (unlisted_ > 0) {
+            problems_.push_back(
+                {path_ + ": " + std::to_string(unlisted_) + " more problems are not listed", -1,
+                 -1});
+        }
+        return problems_;
+    }
+
     void report(const std::string &text, int column = -1, int row = -1)
     {
-        problems_.push_back({text, column, row});
+        if (room()) {
+            problems_.push_back({text, column, row});
+        }
+    }
+
+    // Whether another problem is listed; when not, it is counted. For checks of every cell,
+    // before their text is made.
+    bool room()
+    {
+        if (problems_.size() < MAX_PROBLEMS) {
+            return true;
+        }
+        ++unlisted_;
+        return false;
     }
 
     void report_at(size_t row, size_t column, const std::string &what, bool on_the_cell)
@@ -109,21 +217,18 @@ private:
     // counts the rows ended by '|'; the read that meets the end of the file still fills its row.
     bool read_rows(std::vector<std::string> &rows, size_t &complete)
     {
-        if (!is_regular_file(path_)) {
+        std::filebuf file;
+        if (!is_regular_file(path_) ||
+            file.open(path_, std::ios::in | std::ios::binary) == nullptr) {
             return false;
         }
-        std::vector<char> buffer(READ_BUFFER);
-        std::ifstream file;
-        file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        file.open(path_, std::ios::binary);
-        if (!file) {
-            return false;
-        }
+        Pieces pieces(file);
         while (rows.size() < static_cast<size_t>(MAP_ROWS)) {
             rows.emplace_back();
-            std::getline(file, rows.back(), '|');
-            if (file.eof()) {
-                report_at(rows.size() - 1, rows.back().size(),
+            bool ended = false;
+            lengths_.push_back(pieces.row(rows.back(), ended));
+            if (!ended) {
+                report_at(rows.size() - 1, lengths_.back(),
                           "the file ends after " + std::to_string(complete) +
                               " rows ended by '|'; a level has " + std::to_string(MAP_ROWS),
                           false);
@@ -131,25 +236,18 @@ private:
             }
             ++complete;
         }
-        check_tail(file, rows.back());
+        check_tail(pieces, lengths_.back());
         return true;
     }
 
     // Whatever follows the fifteenth '|' is never read; only a final line break belongs there.
-    void check_tail(std::ifstream &file, const std::string &last_row)
+    void check_tail(Pieces &pieces, size_t last_length)
     {
         std::string start;
         bool more_rows = false;
-        char piece[4096];
-        while (file.read(piece, sizeof piece) || file.gcount() > 0) {
-            const std::string text(piece, static_cast<size_t>(file.gcount()));
-            if (start.size() < 3) {
-                start += text.substr(0, 3 - start.size());
-            }
-            more_rows = more_rows || text.find('|') != std::string::npos;
-        }
+        pieces.rest(start, more_rows);
         if (!start.empty() && start != "\n" && start != "\r\n") {
-            report_at(MAP_ROWS - 1, last_row.size() + 1,
+            report_at(MAP_ROWS - 1, last_length + 1,
                       std::string(more_rows ? "more rows follow" : "more characters follow") +
                           " the fifteenth row's '|'; only a final line break may",
                       false);
@@ -216,17 +314,17 @@ private:
 
     void check_map(const std::vector<std::string> &rows, size_t complete)
     {
-        check_lengths(rows);
+        check_lengths();
         check_cells(rows);
         check_widths(rows, complete);
     }
 
-    void check_lengths(const std::vector<std::string> &rows)
+    void check_lengths()
     {
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].size() > MAX_ROW_CELLS) {
+        for (size_t r = 0; r < lengths_.size(); ++r) {
+            if (lengths_[r] > MAX_ROW_CELLS) {
                 report_at(r, MAX_ROW_CELLS,
-                          "the row is " + std::to_string(rows[r].size()) +
+                          "the row is " + std::to_string(lengths_[r]) +
                               " cells long; the loader keeps " + std::to_string(MAX_ROW_CELLS) +
                               " and drops the rest",
                           true);
@@ -247,26 +345,24 @@ private:
                 const bool listed = listed_[static_cast<unsigned char>(cell)];
                 // Without a companion file nothing is listed; that was said once already.
                 if (is_marker(cell) && !listed) {
-                    if (companion_read_) {
+                    if (companion_read_ && room()) {
                         report_at(r, c, "marker " + shown(cell) + " is not listed in " + companion_,
                                   true);
                     }
-                } else if (!listed && !has_tile(cell)) {
+                } else if (!listed && !has_tile(cell) && room()) {
                     report_at(r, c, shown(cell) + " has no tile image and would stay in the map",
                               true);
                 }
-                if (cell == TILE_START) {
-                    if (start_found) {
-                        report_at(r, c,
-                                  "a second start 'S'; the first is at " +
-                                      std::to_string(start_row + 1) + ":" +
-                                      std::to_string(start_column + 1),
-                                  true);
-                    } else {
-                        start_found = true;
-                        start_row = r;
-                        start_column = c;
-                    }
+                if (cell == TILE_START && !start_found) {
+                    start_found = true;
+                    start_row = r;
+                    start_column = c;
+                } else if (cell == TILE_START && room()) {
+                    report_at(r, c,
+                              "a second start 'S'; the first is at " +
+                                  std::to_string(start_row + 1) + ":" +
+                                  std::to_string(start_column + 1),
+                              true);
                 }
                 if (cell == TILE_EXIT && !listed) {
                     exit_found = true;
@@ -308,8 +404,10 @@ private:
     std::string path_;
     std::string companion_;
     bool companion_read_ = false;
+    std::vector<size_t> lengths_;  // of the rows, before the loader's cut
     bool listed_[256] = {};
     std::vector<Problem> problems_;
+    size_t unlisted_ = 0;
 };
 
 }  // namespace

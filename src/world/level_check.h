@@ -17,6 +17,8 @@
 // - any other character that has no tile image and would stay in the map (a line break, say);
 // - no start 'S', or more than one; no exit 'E';
 // - rows of different widths.
+// A level of junk is not listed cell by cell: after the first thousand problems, one more says
+// how many others there are.
 
 #include <cstddef>
 #include <string>

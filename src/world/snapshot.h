@@ -11,6 +11,7 @@
 #include "actors/player.h"
 
 class Level;
+struct EnemyKind;
 
 // Everything a frame of play can change in a Level, and the tick counter: enough to take a
 // position of the game back and try another input from it. The map and the media never change
@@ -39,6 +40,9 @@ public:
     Player players[2];
     std::vector<Banana> bananas;
     std::vector<std::unique_ptr<Enemy>> enemies;
+    // The kind of each enemy, looked up once when the snapshot is taken, so that restoring it
+    // again and again copies the enemies without asking each its kind.
+    std::vector<const EnemyKind *> kinds;
     double time_left = 0.0;
     int last_tick = 0;
     uint32_t score = 0;

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "world/level.h"
+#include "world/level_check.h"
 #include "world/snapshot.h"
 #include "world/ticks.h"
 
@@ -14,20 +14,17 @@ namespace solver {
 
 namespace {
 
-// The ticks that must pass after a throw before the next one (strictly more), as the level counts
-// them. TODO: take THROW_SPACING from world/level.h once the level makes it public there.
-const int THROW_SPACING = 50;
-
 const int MOVES[] = {
     0, INPUT_LEFT, INPUT_RIGHT, INPUT_JUMP, INPUT_JUMP | INPUT_LEFT, INPUT_JUMP | INPUT_RIGHT};
 const int THROW_MOVES[] = {0, INPUT_LEFT, INPUT_RIGHT};
 const int SIDEWAYS = INPUT_LEFT | INPUT_RIGHT;
 
-// Bytes an entry of the set of positions seen in one frame takes, with the allocator's overhead.
-const size_t SEEN_ENTRY_BYTES = 48;
+// Bytes an entry of the counts by cell and by spot takes when the beam is chosen, with the
+// allocator's overhead; a child weighed makes at most one of each.
+const size_t COUNT_ENTRY_BYTES = 96;
 
-// The largest column whose centre a position can hold.
-const int MAX_COLUMN = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE;
+// The last column whose centre a position can hold: the loader keeps no more.
+const int MAX_COLUMN = static_cast<int>(level_check::MAX_ROW_CELLS - 1);
 
 // One move of the search: the frames it leads to are remembered as (parent, inputs) per frame.
 struct Step {
@@ -51,6 +48,76 @@ struct Child {
     double value;
     int x0, y0, vel_y0, in_air0, bananas0, bananized0;  // player 0
     int x1, y1;                                         // player 1
+};
+
+// The fingerprints of the positions reached in one frame, so that each is weighed once: an open
+// hash table that keeps its memory from frame to frame.
+class SeenSet {
+public:
+    // True when the key was not in the set yet.
+    bool insert(uint64_t key)
+    {
+        if (key == 0) {
+            const bool first = !has_zero_;
+            has_zero_ = true;
+            return first;
+        }
+        if ((count_ + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = static_cast<size_t>(mix(key)) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == key) {
+                return false;
+            }
+            if (slots_[i] == 0) {
+                slots_[i] = key;
+                ++count_;
+                return true;
+            }
+        }
+    }
+
+    void clear()
+    {
+        std::fill(slots_.begin(), slots_.end(), 0);
+        count_ = 0;
+        has_zero_ = false;
+    }
+
+    size_t bytes() const { return slots_.capacity() * sizeof(uint64_t); }
+    // What the next insert may add to bytes().
+    size_t next_growth() const
+    {
+        return (count_ + 1) * 2 > slots_.size() ? std::max<size_t>(slots_.size(), 1024) * 2 * 8 : 0;
+    }
+
+private:
+    static uint64_t mix(uint64_t key) { return (key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull; }
+
+    void grow()
+    {
+        std::vector<uint64_t> old(std::max<size_t>(slots_.size(), 1024) * 2, 0);
+        old.swap(slots_);
+        count_ = 0;
+        for (uint64_t key : old) {
+            if (key != 0) {
+                insert(key);
+            }
+        }
+    }
+
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
+    bool has_zero_ = false;
+};
+
+// The inputs a position may be left with: the six moves and, at most, three throws.
+struct Choices {
+    recording::Frame inputs[9];
+    int count = 0;
+    const recording::Frame *begin() const { return inputs; }
+    const recording::Frame *end() const { return inputs + count; }
 };
 
 struct CellKey {
@@ -142,9 +209,9 @@ private:
     void start_beam();
     // One frame deeper; false when the search ends here, with the outcome set.
     bool deepen(int depth, Result &result);
-    bool try_children(std::vector<Child> &children, Result &result);
-    bool choose(std::vector<Child> &children, Result &result);
-    std::vector<recording::Frame> choices(const Candidate &from) const;
+    bool try_children(Result &result);
+    bool choose(Result &result);
+    Choices choices(const Candidate &from) const;
     double value_of() const;
     bool over_cap(size_t more) const;
     size_t held() const;
@@ -165,8 +232,8 @@ private:
     std::vector<Candidate> next_;
     size_t beam_bytes_ = 0;
     size_t next_bytes_ = 0;
-    size_t children_ = 0;
-    std::unordered_set<uint64_t> seen_;
+    std::vector<Child> children_;  // of the frame being searched; its memory kept for the next
+    SeenSet seen_;
     int solution_ = -1;
     int best_column_ = -1;
 };
@@ -220,13 +287,13 @@ void Search::start_beam()
     note_column(level_.players[0].x);
 }
 
-std::vector<recording::Frame> Search::choices(const Candidate &from) const
+Choices Search::choices(const Candidate &from) const
 {
-    std::vector<recording::Frame> result;
+    Choices result;
     const auto add = [&](int move) {
         // A sideways key pressed one frame ago stays down for a second one.
         if ((move & from.pending) == from.pending) {
-            result.emplace_back(move, options_.both ? move & ~INPUT_FIRE : 0);
+            result.inputs[result.count++] = {move, options_.both ? move & ~INPUT_FIRE : 0};
         }
     };
     for (int move : MOVES) {
@@ -258,7 +325,8 @@ double Search::value_of() const
 
 size_t Search::held() const
 {
-    return beam_bytes_ + next_bytes_ + children_ * sizeof(Child) + seen_.size() * SEEN_ENTRY_BYTES +
+    return beam_bytes_ + next_bytes_ + children_.capacity() * sizeof(Child) +
+           children_.size() * 2 * COUNT_ENTRY_BYTES + seen_.bytes() +
            steps_.capacity() * sizeof(Step);
 }
 
@@ -279,7 +347,7 @@ void Search::note_column(int x)
 }
 
 // Every way one frame on from every kept position, weighed. False when the search ends here.
-bool Search::try_children(std::vector<Child> &children, Result &result)
+bool Search::try_children(Result &result)
 {
     for (size_t b = 0; b < beam_.size(); ++b) {
         const Candidate &from = beam_[b];
@@ -309,16 +377,18 @@ bool Search::try_children(std::vector<Child> &children, Result &result)
             const int pending = options_.human ? inputs.first & SIDEWAYS & ~from.last_input : 0;
             const uint64_t key = Snapshot::fingerprint_of(level_) +
                                  static_cast<uint64_t>(pending) * 0x9E3779B97F4A7C15ull;
-            if (over_cap(sizeof(Child) + SEEN_ENTRY_BYTES)) {
+            const size_t growth = children_.size() < children_.capacity()
+                                      ? 0
+                                      : std::max<size_t>(children_.capacity(), 64) * sizeof(Child);
+            if (over_cap(growth + 2 * COUNT_ENTRY_BYTES + seen_.next_growth())) {
                 result.outcome = Outcome::MEMORY_CAP;
                 return false;
             }
-            if (!seen_.insert(key).second) {
+            if (!seen_.insert(key)) {
                 continue;
             }
-            children.push_back({b, inputs, value_of(), p0.x, p0.y, p0.vel_y, p0.in_air,
-                                p0.banana_count, p0.bananized, p1.x, p1.y});
-            ++children_;
+            children_.push_back({b, inputs, value_of(), p0.x, p0.y, p0.vel_y, p0.in_air,
+                                 p0.banana_count, p0.bananized, p1.x, p1.y});
         }
     }
     return true;
@@ -328,15 +398,15 @@ bool Search::try_children(std::vector<Child> &children, Result &result)
 // enemy to pass) are not all pushed out by ways that rush into trouble. The same goes for one
 // position of the player reached with the enemies elsewhere. The chosen ones are played again
 // from their parents to be kept whole.
-bool Search::choose(std::vector<Child> &children, Result &result)
+bool Search::choose(Result &result)
 {
-    std::stable_sort(children.begin(), children.end(),
+    std::stable_sort(children_.begin(), children_.end(),
                      [](const Child &a, const Child &b) { return a.value > b.value; });
     std::unordered_map<CellKey, size_t, KeyHash> per_cell;
     std::unordered_map<SpotKey, size_t, KeyHash> per_spot;
     next_.clear();
     next_bytes_ = 0;
-    for (const Child &c : children) {
+    for (const Child &c : children_) {
         size_t &count = per_cell[{c.x0 / TILE_SIZE, c.y0 / TILE_SIZE}];
         size_t &same =
             per_spot[{{c.x0, c.y0, c.vel_y0, c.in_air0, c.bananas0, c.bananized0, c.x1, c.y1}}];
@@ -349,7 +419,9 @@ bool Search::choose(std::vector<Child> &children, Result &result)
         parent.snapshot.restore(level_);
         play_frame(level_, c.inputs);
         const size_t bytes = Snapshot::bytes_of(level_);
-        if (over_cap(bytes + sizeof(Candidate) + sizeof(Step))) {
+        // Steps are counted in ints; a search that long is one beyond its memory as well.
+        if (steps_.size() >= static_cast<size_t>(INT_MAX) ||
+            over_cap(bytes + sizeof(Candidate) + sizeof(Step))) {
             result.outcome = Outcome::MEMORY_CAP;
             return false;
         }
@@ -368,12 +440,9 @@ bool Search::choose(std::vector<Child> &children, Result &result)
 
 bool Search::deepen(int depth, Result &result)
 {
-    std::vector<Child> children;
     seen_.clear();
-    children_ = 0;
-    const bool go_on = try_children(children, result) && choose(children, result);
-    children_ = 0;
-    seen_.clear();
+    children_.clear();
+    const bool go_on = try_children(result) && choose(result);
     if (!go_on) {
         return false;
     }
@@ -474,11 +543,12 @@ bool finished(const Level &level, int status, bool both)
 
 namespace {
 
-// Plays frames from the level as it is until one does not play on; that frame's status.
-int play_until_end(Level &level, const std::vector<recording::Frame> &frames, size_t from)
+// Plays frames [from, to) from the level as it is, but none after one that does not play on;
+// the status of the last frame played.
+int play_range(Level &level, const std::vector<recording::Frame> &frames, size_t from, size_t to)
 {
     int status = PLAY_ON;
-    for (size_t i = from; i < frames.size() && status == PLAY_ON; ++i) {
+    for (size_t i = from; i < to && status == PLAY_ON; ++i) {
         status = play_frame(level, frames[i]);
     }
     return status;
@@ -505,20 +575,25 @@ Slack slack(Level &level, const std::vector<recording::Stretch> &stretches, int 
     // run branches off.
     Snapshot before_line = start;
     size_t line_start = 0;
+    int unpaused = PLAY_ON;
+    bool unpaused_finished = false;
     for (const recording::Stretch &stretch : stretches) {
+        if (unpaused != PLAY_ON) {
+            // The run ended before this line: a pause here comes too late to change it.
+            count.finished += unpaused_finished ? 1 : 0;
+            continue;
+        }
         before_line.restore(level);
-        int status = play_until_end(level, no_keys, 0);
+        int status = play_range(level, no_keys, 0, no_keys.size());
         if (status == PLAY_ON) {
-            status = play_until_end(level, frames, line_start);
+            status = play_range(level, frames, line_start, frames.size());
         }
-        if (finished(level, status, false)) {
-            ++count.finished;
-        }
+        count.finished += finished(level, status, false) ? 1 : 0;
+
         before_line.restore(level);
         const size_t line_end = line_start + static_cast<size_t>(stretch.frames);
-        for (size_t i = line_start; i < line_end; ++i) {
-            play_frame(level, frames[i]);
-        }
+        unpaused = play_range(level, frames, line_start, line_end);
+        unpaused_finished = finished(level, unpaused, false);
         before_line = Snapshot::take(level);
         line_start = line_end;
     }

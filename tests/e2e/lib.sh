@@ -6,10 +6,10 @@
 #     e2e_start_display "$@"    # runs the script again on a private 640 x 480 x 24 Xvfb
 #     e2e_setup                 # a work directory with test media; cleanup on exit
 #
-# then writes its levels (write_level, write_every_level), starts the game (start_game, and
-# start_play for a game from the menu) and talks to it with keys (press, hold, key_down, key_up)
-# and pictures (menu_screenshot, play_screenshot, capture, wait_screen_text, wait_menu,
-# expect_text, expect_menu, expect_highscores, clock_seconds).
+# then writes its levels (write_level, write_every_level), starts the game (start_game, or
+# start_game_in another directory, and start_play for a game from the menu) and talks to it with
+# keys (press, hold, key_down, key_up) and pictures (menu_screenshot, play_screenshot, capture,
+# wait_screen_text, wait_menu, expect_text, expect_menu, expect_highscores, clock_seconds).
 #
 # Environment, set by ctest: PEELRUN (the game binary), PEELRUN_SOURCE (the repository),
 # PEELRUN_TOOLS (the build's tools/ folder, which holds tgaprobe).
@@ -79,6 +79,8 @@ e2e_cleanup() {
     local status=$?
     stop_game
     cd / || true
+    # A script may have taken the write permission away from a folder of its own.
+    chmod -R u+w "$E2E_DIR" 2>/dev/null
     if [ "$status" -eq 0 ]; then
         rm -rf "$E2E_DIR"
     else
@@ -165,6 +167,21 @@ start_game() {
         sleep 0.3
     done
     wait_until 5 settled_screenshot screenshot.tga || fail "the start-up screenshots went on"
+}
+
+# start_game_in DIR [COMMAND...]: starts the game in another working directory, under COMMAND
+# when given (setpriv, to run it as another user), and waits until the screen shows the main
+# menu. For a game that cannot save its screenshots; the script's own files (game.log, the screen
+# captures) stay in the work directory.
+start_game_in() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec "$@" "$PEELRUN") >game.log 2>&1 &
+    GAME_PID=$!
+    wait_until 20 screen_shows_menu 0 || {
+        game_running || fail "the game ended while starting in $dir"
+        fail "the main menu did not come up in $dir"
+    }
 }
 
 game_exited() {

@@ -1,28 +1,27 @@
 #!/usr/bin/env bash
 # The real game where "screenshot.tga" cannot be written: X in the menu and F10 in a game save
-# nothing, report nothing and change nothing, and the game goes on. Once the file can be written
-# again the same key saves it, and "Exit" ends the game with status 0.
+# nothing and change nothing, and the game goes on. Once the file can be written again the same
+# keys save it, and "Exit" ends the game with status 0.
 #
 # Two ways to make the file unwritable:
 #   - a working directory without write permission (chmod 555). Root writes there all the same,
 #     so when the test runs as root the game runs as the unprivileged user nobody;
 #   - a directory named screenshot.tga in a writable working directory.
-set -u
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_start_display "$@"
+e2e_setup
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# Player 0 on the ground with no exit: only Escape ends a game.
+write_every_level S "SAAAAA" "LLLLLL"
+# The game's user must reach the working directories below the work directory.
+chmod 755 "$E2E_DIR"
 
-base=$(mktemp -d /tmp/peelrun-readonly-XXXXXX)
-trap 'chmod -R u+w "$base" 2>/dev/null; rm -rf "$base"' EXIT
-chmod 755 "$base"
-
-# A working directory with the shipped media and levels, whatever of them exists.
-make_work_dir() {
-    local dir=$base/$1
-    mkdir -p "$dir/media"
-    cp -r "$PEELRUN_SOURCE/media/." "$dir/media/" 2>/dev/null
+# A working directory for the game with the test media and levels.
+make_game_dir() {
+    local dir=$E2E_DIR/$1
+    mkdir -p "$dir"
+    cp -r media "$dir/"
     chmod -R a+rX "$dir"
     echo "$dir"
 }
@@ -30,6 +29,60 @@ make_work_dir() {
 # The state of a directory that a failed screenshot must leave as it was.
 listing() {
     (cd "$1" && find . -printf '%p %y %s %m %T@\n' | sort)
+}
+
+unchanged() {
+    local who=$1 dir=$2 before=$3 when=$4
+    [ -e "$dir/screenshot.tga" ] && [ ! -d "$dir/screenshot.tga" ] &&
+        fail "$who: screenshot.tga was written $when"
+    [ "$(listing "$dir")" = "$before" ] || fail "$who: the working directory changed $when"
+}
+
+# The ways back: each makes screenshot.tga in the directory writable again.
+open_dir() {
+    chmod 777 "$1"
+}
+
+remove_blocker() {
+    rmdir "$1/screenshot.tga"
+}
+
+# play WHO DIR UNBLOCK [COMMAND...]: one game in DIR, run under COMMAND when given; UNBLOCK is one
+# of the ways back.
+play() {
+    local who=$1 dir=$2 unblock=$3
+    shift 3
+    local before
+    before=$(listing "$dir")
+    start_game_in "$dir" "$@"
+
+    # The menu moves after X, so the game has read the X before it.
+    press x Down
+    wait_menu 1
+    press Up
+    wait_menu 0
+    unchanged "$who" "$dir" "$before" "by X in the menu"
+    ok "$who: X in the menu saves nothing, changes nothing, and the menu goes on"
+
+    start_play
+    hold F10 0.5
+    game_running || fail "$who: the game ended after F10"
+    hold Escape 0.3
+    wait_menu 0
+    unchanged "$who" "$dir" "$before" "by F10 in a game"
+    ok "$who: F10 in a game saves nothing and the game goes on until Escape"
+
+    # The same keys save once the way is open.
+    "$unblock" "$dir" || fail "$who: cannot make screenshot.tga writable"
+    cd "$dir" || fail "cannot enter $dir"
+    menu_screenshot
+    start_play
+    play_screenshot
+    hold Escape 0.3
+    wait_menu 0
+    cd "$E2E_DIR" || fail "cannot go back to $E2E_DIR"
+    ok "$who: once the file can be written, X and F10 save it"
+    expect_exit_from_menu
 }
 
 unprivileged=()
@@ -40,78 +93,12 @@ if [ "$(id -u)" -eq 0 ]; then
         fail "the user nobody cannot run $PEELRUN; the test needs a world-readable build"
 fi
 
-readonly_dir=$(make_work_dir readonly)
+readonly_dir=$(make_game_dir readonly)
 chmod 555 "$readonly_dir"
 "${unprivileged[@]}" touch "$readonly_dir/probe" 2>/dev/null &&
     fail "the read-only working directory can be written after all"
+play read-only "$readonly_dir" open_dir "${unprivileged[@]}"
 
-blocked_dir=$(make_work_dir blocked)
+blocked_dir=$(make_game_dir blocked)
 mkdir "$blocked_dir/screenshot.tga"
-
-logs=$base/logs
-mkdir -p "$logs"
-chmod 777 "$logs"
-
-# Runs one game in a working directory: a name for the messages, the directory, the command that
-# makes screenshot.tga writable again, and the command (if any) that the game runs under.
-play() {
-    local who=$1 dir=$2 unblock=$3 runner=${4:-}
-    export who dir unblock runner logs PEELRUN
-    "$PEELRUN_SOURCE/scripts/with-display" --private --size 640x480x24 bash -c '
-set -u
-source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
-fail() { echo "FAIL ($who): $*" >&2; exit 1; }
-listing() { (cd "$1" && find . -printf "%p %y %s %m %T@\n" | sort); }
-# During play the game reads the key-state array, not the keyboard buffer: a key pressed and
-# released in one go may come and go between two looks, so keys for a game are held a moment.
-hold() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; }
-alive() { kill -0 $game 2>/dev/null || fail "the game ended on its own ($1); stderr: $(tail -5 "$logs/$who.err")"; }
-no_screenshot() {
-    [ -f "$dir/screenshot.tga" ] && fail "screenshot.tga was written $1"
-    [ "$(listing "$dir")" = "$before" ] || fail "the working directory changed $1"
-    return 0
-}
-
-before=$(listing "$dir")
-cd "$dir"
-$runner "$PEELRUN" >"$logs/$who.out" 2>"$logs/$who.err" &
-game=$!
-trap "kill $game 2>/dev/null; wait $game 2>/dev/null" EXIT
-
-sleep 1
-alive "start-up"
-xdotool key x
-sleep 1
-alive "after X in the menu"
-no_screenshot "by X in the menu"
-echo "ok ($who): X in the menu saves nothing, changes nothing, and the menu goes on"
-
-xdotool key Return
-sleep 1
-alive "after Enter"
-hold F10
-sleep 1
-alive "after F10 in a game"
-no_screenshot "by F10 in a game"
-hold Escape
-sleep 1
-alive "after Escape"
-echo "ok ($who): F10 in a game saves nothing and the game goes on until Escape"
-
-# The keys did reach the game: with the way open, the same X saves the menu.
-eval "$unblock"
-for _ in $(seq 1 30); do
-    xdotool key x
-    sleep 0.3
-    [ -f screenshot.tga ] && break
-done
-[ -f screenshot.tga ] || fail "no screenshot.tga after X once the file can be written"
-echo "ok ($who): once the file can be written, X saves it"
-
-GAME_PID=$game
-expect_exit_from_menu
-'
-}
-
-play read-only "$readonly_dir" 'chmod 777 "$dir"' "${unprivileged[*]}" || exit 1
-play blocked "$blocked_dir" 'rmdir "$dir/screenshot.tga"' || exit 1
+play blocked "$blocked_dir" remove_blocker

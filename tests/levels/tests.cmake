@@ -13,3 +13,8 @@ foreach(expected ${LEVEL_FIXTURES})
                      -DEXPECTED=${expected} -DDIR=${CMAKE_CURRENT_LIST_DIR}
                      -P ${CMAKE_CURRENT_LIST_DIR}/check_one.cmake)
 endforeach()
+set_tests_properties(lvlcheck_shipped_levels PROPERTIES TIMEOUT 30)
+foreach(expected ${LEVEL_FIXTURES})
+    get_filename_component(name ${expected} NAME_WE)
+    set_tests_properties(lvlcheck_${name} PROPERTIES TIMEOUT 30)
+endforeach()

@@ -21,11 +21,6 @@ namespace {
 
 const int GROUND_Y = 13 * 32 + 16;  // a centre on row 13, standing on the ground of row 14
 
-int centre(int column)
-{
-    return column * 32 + 16;
-}
-
 // Ground along the bottom row and air above it.
 std::vector<std::string> flat_rows(size_t width)
 {
@@ -50,12 +45,12 @@ public:
             Player &player = level->players[k];
             player.alive = true;
             player.last_throw = ticks - 1000;
-            player.set_position(centre(0), GROUND_Y);
+            player.set_position(test::centre(0), GROUND_Y);
         }
     }
 
-    // One frame after the given number of ticks.
-    int frame(int input0 = 0, int input1 = 0, int elapsed = 11)
+    // One frame after the given number of ticks, by default as the game loop paces frames.
+    int frame(int input0 = 0, int input1 = 0, int elapsed = FRAME_TICKS)
     {
         ticks = ticks + elapsed;
         int inputs[2] = {input0, input1};
@@ -125,7 +120,7 @@ TEST(Pickup, TheFirstLivingPlayerTouchingALyingBananaTakesIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         World world(flat_rows(20), true);
-        const int bx = centre(5);
+        const int bx = test::centre(5);
         const int by = 10 * 32 + 16;
         world.add_banana(bx, by, false, c.landed);
         // The players hang in the air for this frame: in_air is clear, so they stay put.
@@ -151,9 +146,9 @@ TEST(Pickup, TheFirstLivingPlayerTouchingALyingBananaTakesIt)
 TEST(Pickup, UsesWherePlayersStoodBeforeTheyMove)
 {
     World world(flat_rows(20));
-    world.add_banana(centre(3), GROUND_Y, false, false);
+    world.add_banana(test::centre(3), GROUND_Y, false, false);
     // 27 pixels short of the banana: out of reach this frame, within reach after the step.
-    world.player(0).set_position(centre(3) - 27, GROUND_Y);
+    world.player(0).set_position(test::centre(3) - 27, GROUND_Y);
     world.player(1).alive = false;
     world.frame(INPUT_RIGHT);
     EXPECT_EQ(world.player(0).banana_count, 0);
@@ -207,7 +202,7 @@ TEST(Trap, HitsTheFirstEnemyThenTheFirstLivingPlayerAndIsUsedUp)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         World world(flat_rows(40));
-        const int tx = centre(20);
+        const int tx = test::centre(20);
         world.add_banana(tx, GROUND_Y, true, true);
         for (size_t k = 0; k < c.kinds.size(); ++k) {
             const int x = tx + c.enemy_dx[k];
@@ -238,9 +233,9 @@ TEST(Trap, ALandingBananaHitsNothingUntilTheNextFrame)
 {
     World world(flat_rows(10), true);
     world.player(1).alive = false;
-    world.player(0).set_position(centre(4), GROUND_Y);
+    world.player(0).set_position(test::centre(4), GROUND_Y);
     // On the ground: it lands in its first update, right under the player.
-    world.add_banana(centre(4), GROUND_Y, true, false);
+    world.add_banana(test::centre(4), GROUND_Y, true, false);
 
     world.frame();
     ASSERT_EQ(world.level->bananas.size(), 1u);
@@ -290,18 +285,18 @@ TEST(EnemyDeath, ScoresAndHandsItsTraitsToThePlayerOfItsPlaceInTheList)
         for (char kind : c.kinds) {
             Enemy *enemy = nullptr;
             if (kind == 'F') {
-                enemy = &world.add_enemy<Fish>(centre(1), GROUND_Y);
+                enemy = &world.add_enemy<Fish>(test::centre(1), GROUND_Y);
             } else if (kind == 'U') {
-                enemy = &world.add_enemy<Ufo>(centre(1), GROUND_Y);
+                enemy = &world.add_enemy<Ufo>(test::centre(1), GROUND_Y);
             } else {
-                enemy = &world.add_enemy<Plant>(centre(1), GROUND_Y);
+                enemy = &world.add_enemy<Plant>(test::centre(1), GROUND_Y);
             }
             enemy->bananize();
         }
         world.player(0).alive = c.alive0;
         world.player(1).alive = c.alive1;
-        world.player(0).set_position(centre(30), GROUND_Y);
-        world.player(1).set_position(centre(32), GROUND_Y);
+        world.player(0).set_position(test::centre(30), GROUND_Y);
+        world.player(1).set_position(test::centre(32), GROUND_Y);
         world.level->score = 0;
 
         world.frame();
@@ -344,9 +339,9 @@ TEST(EnemyKill, EveryLivingPlayerTouchedCostsTheScoreAThousandAtMost)
         SCOPED_TRACE(std::to_string(c.score_before) + (c.both ? ", both players" : ""));
         World world(flat_rows(20), true);
         // A plant steps 5 toward player 0 and still touches both players afterwards.
-        world.add_enemy<Plant>(centre(5), GROUND_Y);
-        world.player(0).set_position(centre(5) + 10, GROUND_Y);
-        world.player(1).set_position(c.both ? centre(5) - 10 : centre(15), GROUND_Y);
+        world.add_enemy<Plant>(test::centre(5), GROUND_Y);
+        world.player(0).set_position(test::centre(5) + 10, GROUND_Y);
+        world.player(1).set_position(c.both ? test::centre(5) - 10 : test::centre(15), GROUND_Y);
         world.level->score = c.score_before;
 
         const int status = world.frame();
@@ -377,20 +372,20 @@ TEST(EnemyKill, AnEnemyThatReportsSomethingKillsNobodyThatFrame)
         SCOPED_TRACE(c.name);
         World world(flat_rows(20));
         world.player(1).alive = false;
-        world.player(1).set_position(centre(15), GROUND_Y);
+        world.player(1).set_position(test::centre(15), GROUND_Y);
         // Just above the enemy and touching it.
-        world.player(0).set_position(centre(5), GROUND_Y - 10);
+        world.player(0).set_position(test::centre(5), GROUND_Y - 10);
         world.level->score = 2000;
         Enemy *enemy = nullptr;
         switch (c.kind) {
         case 'B':
-            enemy = &world.add_enemy<Bouncer>(centre(5), GROUND_Y);
+            enemy = &world.add_enemy<Bouncer>(test::centre(5), GROUND_Y);
             break;
         case 'U':
-            enemy = &world.add_enemy<Ufo>(centre(5) + 5, GROUND_Y);
+            enemy = &world.add_enemy<Ufo>(test::centre(5) + 5, GROUND_Y);
             break;
         default:
-            enemy = &world.add_enemy<Fish>(centre(5), GROUND_Y);
+            enemy = &world.add_enemy<Fish>(test::centre(5), GROUND_Y);
             if (c.kind == 'D') {
                 enemy->bananize();
             }
@@ -413,16 +408,16 @@ TEST(Exit, CompletesAtOnceWithHalfTheScoreAddedAndNothingElseHappens)
         std::vector<std::string> rows = flat_rows(20);
         rows[13][5] = 'E';
         World world(rows);
-        world.player(0).set_position(centre(5), GROUND_Y);
-        world.player(1).set_position(centre(10), GROUND_Y);
+        world.player(0).set_position(test::centre(5), GROUND_Y);
+        world.player(1).set_position(test::centre(10), GROUND_Y);
         world.level->score = c.score_before;
         const double time_before = world.level->time_left;
         const int last_tick_before = world.level->last_tick;
 
         EXPECT_EQ(world.frame(INPUT_RIGHT | INPUT_FIRE, INPUT_RIGHT, 40), LEVEL_COMPLETE);
         EXPECT_EQ(world.level->score, c.score_after);
-        EXPECT_EQ(world.player(0).get_x(), centre(5));
-        EXPECT_EQ(world.player(1).get_x(), centre(10));
+        EXPECT_EQ(world.player(0).get_x(), test::centre(5));
+        EXPECT_EQ(world.player(1).get_x(), test::centre(10));
         EXPECT_EQ(world.level->time_left, time_before);
         EXPECT_EQ(world.level->last_tick, last_tick_before);
     }
@@ -434,12 +429,13 @@ TEST(Exit, PlayerOneCompletesWhilePlayerZeroIsDead)
     rows[13][5] = 'E';
     World world(rows);
     world.player(0).alive = false;
-    world.player(0).set_position(centre(5), GROUND_Y);  // a dead player on the exit counts not
-    world.player(1).set_position(centre(4) + 10, GROUND_Y);
+    world.player(0).set_position(test::centre(5),
+                                 GROUND_Y);  // a dead player on the exit counts not
+    world.player(1).set_position(test::centre(4) + 10, GROUND_Y);
     world.level->score = 300;
     // The step onto the exit; the level is complete at the next turn.
     EXPECT_EQ(world.frame(0, INPUT_RIGHT), PLAY_ON);
-    EXPECT_EQ(world.player(1).get_x(), centre(5) - 12);
+    EXPECT_EQ(world.player(1).get_x(), test::centre(5) - 12);
     EXPECT_EQ(world.frame(0, INPUT_RIGHT), LEVEL_COMPLETE);
     EXPECT_EQ(world.level->score, 450u);
     EXPECT_FALSE(world.player(0).alive);
@@ -453,13 +449,13 @@ TEST(Revive, FireOnTheReviveTileCuresTheFirerAndBringsBackTheDead)
     Player &reviver = world.player(1);
     Player &dead = world.player(0);
     // The reviver stands near the right edge of the revive tile and steps off it while firing.
-    reviver.set_position(centre(5) + 12, GROUND_Y);
+    reviver.set_position(test::centre(5) + 12, GROUND_Y);
     reviver.schizo(5, 0, '3');
     reviver.banana_count = 3;
     reviver.bananize();  // the stun does not matter for the revive tile
     reviver.bananized_until = ticks + 5;
     dead.alive = false;
-    dead.set_position(centre(15), GROUND_Y);
+    dead.set_position(test::centre(15), GROUND_Y);
     dead.schizo(15, 25, '2');
     dead.banana_count = 4;
     dead.bananize();
@@ -495,13 +491,13 @@ TEST(Revive, PlayerOneBroughtBackByPlayerZeroMovesInTheSameFrame)
     std::vector<std::string> rows = flat_rows(20);
     rows[13][5] = 'M';
     World world(rows);
-    world.player(0).set_position(centre(5), GROUND_Y);
+    world.player(0).set_position(test::centre(5), GROUND_Y);
     world.player(1).alive = false;
-    world.player(1).set_position(centre(12), GROUND_Y);
+    world.player(1).set_position(test::centre(12), GROUND_Y);
     world.frame(INPUT_LEFT | INPUT_FIRE, INPUT_RIGHT);
     EXPECT_TRUE(world.player(1).alive);
-    EXPECT_EQ(world.player(0).get_x(), centre(5) - 10);
-    EXPECT_EQ(world.player(1).get_x(), centre(5) - 10 + 10);
+    EXPECT_EQ(world.player(0).get_x(), test::centre(5) - 10);
+    EXPECT_EQ(world.player(1).get_x(), test::centre(5) - 10 + 10);
 }
 
 TEST(Revive, WithEverybodyAliveItOnlyCuresAndAStepOntoTheTileDoesNotCount)
@@ -509,10 +505,10 @@ TEST(Revive, WithEverybodyAliveItOnlyCuresAndAStepOntoTheTileDoesNotCount)
     std::vector<std::string> rows = flat_rows(20);
     rows[13][5] = 'M';
     World world(rows);
-    world.player(0).set_position(centre(5), GROUND_Y);
+    world.player(0).set_position(test::centre(5), GROUND_Y);
     world.player(0).schizo(10, 10, '1');
     world.player(0).banana_count = 2;
-    world.player(1).set_position(centre(4) + 10, GROUND_Y);  // steps onto the tile
+    world.player(1).set_position(test::centre(4) + 10, GROUND_Y);  // steps onto the tile
     world.player(1).schizo(10, 20, '4');
     world.player(1).banana_count = 2;
     const int x1 = world.player(1).get_x();
@@ -521,7 +517,7 @@ TEST(Revive, WithEverybodyAliveItOnlyCuresAndAStepOntoTheTileDoesNotCount)
     EXPECT_EQ(world.player(0).img, '0');
     EXPECT_EQ(world.player(0).jump, 15);
     EXPECT_EQ(world.player(0).banana_count, 2);
-    EXPECT_EQ(world.player(0).get_x(), centre(5));
+    EXPECT_EQ(world.player(0).get_x(), test::centre(5));
     // Player 1 stood beside the tile when its turn began: it throws and keeps its look.
     EXPECT_EQ(world.player(1).img, '4');
     EXPECT_EQ(world.player(1).banana_count, 1);
@@ -544,10 +540,10 @@ TEST(Throw, NeedsABananaAndMoreThanFiftyTicksSinceTheLastThrow)
         SCOPED_TRACE(std::to_string(c.bananas) + " bananas, " + std::to_string(c.ticks_since_last) +
                      " ticks");
         World world(flat_rows(20));
-        world.player(0).set_position(centre(5), GROUND_Y);
+        world.player(0).set_position(test::centre(5), GROUND_Y);
         world.player(0).banana_count = c.bananas;
         world.player(0).last_throw = ticks;
-        world.player(1).set_position(centre(12), GROUND_Y);
+        world.player(1).set_position(test::centre(12), GROUND_Y);
         world.frame(INPUT_FIRE, 0, c.ticks_since_last);
         EXPECT_EQ(world.level->bananas.size(), c.throws ? 1u : 0u);
         EXPECT_EQ(world.player(0).banana_count, c.bananas - (c.throws ? 1 : 0));
@@ -560,14 +556,14 @@ TEST(Throw, TheBananaIsAFreshCopyAtTheThrowerAfterItsMoveAndFliesFromTheNextFram
 {
     World world(flat_rows(20), true);
     Player &thrower = world.player(1);
-    world.player(0).set_position(centre(15), GROUND_Y);
-    thrower.set_position(centre(5), GROUND_Y);
+    world.player(0).set_position(test::centre(15), GROUND_Y);
+    thrower.set_position(test::centre(5), GROUND_Y);
     thrower.banana_count = 2;
 
     world.frame(0, INPUT_RIGHT | INPUT_FIRE);
     ASSERT_EQ(world.level->bananas.size(), 1u);
     const Banana &first = world.level->bananas[0];
-    EXPECT_EQ(first.get_x(), centre(5) + 10);
+    EXPECT_EQ(first.get_x(), test::centre(5) + 10);
     EXPECT_EQ(first.get_y(), GROUND_Y);
     EXPECT_EQ(first.img, 'N');
     EXPECT_TRUE(first.thrown);
@@ -575,11 +571,11 @@ TEST(Throw, TheBananaIsAFreshCopyAtTheThrowerAfterItsMoveAndFliesFromTheNextFram
     EXPECT_EQ(first.vel_y, 0);
 
     // Next frame it lands where it was left; the thrower is taken out of its reach.
-    thrower.set_position(centre(12), GROUND_Y);
+    thrower.set_position(test::centre(12), GROUND_Y);
     world.frame();
     ASSERT_EQ(world.level->bananas.size(), 1u);
     EXPECT_TRUE(world.level->bananas[0].landed);
-    EXPECT_EQ(world.level->bananas[0].get_x(), centre(5) + 10);
+    EXPECT_EQ(world.level->bananas[0].get_x(), test::centre(5) + 10);
     EXPECT_EQ(world.count(SND_BANANA), 2);
 
     // Jump and throw in the air, long enough after the first throw.
@@ -602,7 +598,7 @@ TEST(Throw, ThrowerIsHitByItsOwnTrapOnceItHasLanded)
 {
     World world(flat_rows(20));
     world.player(1).alive = false;
-    world.player(0).set_position(centre(5), GROUND_Y);
+    world.player(0).set_position(test::centre(5), GROUND_Y);
     world.player(0).banana_count = 1;
     world.frame(INPUT_FIRE);  // thrown
     world.frame();            // lands
@@ -628,7 +624,7 @@ TEST(Clock, RunsOnTicksAndEndsTheGameAtZeroOrBelow)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.time_before) + " s, " + std::to_string(c.elapsed) + " ticks");
         World world(flat_rows(20));
-        world.player(1).set_position(centre(12), GROUND_Y);
+        world.player(1).set_position(test::centre(12), GROUND_Y);
         world.level->time_left = c.time_before;
         EXPECT_EQ(world.frame(0, 0, c.elapsed), c.status);
         EXPECT_NEAR(world.level->time_left, c.time_after, 1e-9);
@@ -644,13 +640,13 @@ TEST(Clock, WithBothPlayersDeadTheOtherPassesStillRunAndTheGameIsOver)
     World world(flat_rows(20));
     world.player(0).alive = false;
     world.player(1).alive = false;
-    world.player(1).set_position(centre(12), GROUND_Y);
-    Enemy &ufo = world.add_enemy<Ufo>(centre(8), GROUND_Y);
-    world.add_banana(centre(3), 5 * 32 + 16, true, false);
-    world.add_banana(centre(0), GROUND_Y, false, false);  // under dead player 0: stays
+    world.player(1).set_position(test::centre(12), GROUND_Y);
+    Enemy &ufo = world.add_enemy<Ufo>(test::centre(8), GROUND_Y);
+    world.add_banana(test::centre(3), 5 * 32 + 16, true, false);
+    world.add_banana(test::centre(0), GROUND_Y, false, false);  // under dead player 0: stays
 
     EXPECT_EQ(world.frame(), GAME_OVER);
-    EXPECT_EQ(ufo.get_x(), centre(8) - 15);
+    EXPECT_EQ(ufo.get_x(), test::centre(8) - 15);
     EXPECT_EQ(world.level->bananas[0].vel_y, -2);
     EXPECT_EQ(world.level->bananas.size(), 2u);
     EXPECT_DOUBLE_EQ(world.level->time_left, 120.0 - 0.11);
@@ -663,7 +659,7 @@ TEST(PlayerPass, DyingInItsOwnMoveStillThrowsAndTheGameEndsOneFrameLater)
     World world(rows);
     world.player(1).alive = false;
     Player &player = world.player(0);
-    player.set_position(centre(5), 12 * 32 + 10);
+    player.set_position(test::centre(5), 12 * 32 + 10);
     player.in_air = true;
     player.vel_y = -8;  // lands on the water top in this move
     player.banana_count = 1;
@@ -683,11 +679,11 @@ TEST(PlayerPass, AStunnedPlayerStillPicksUpThrowsAndRevives)
     rows[13][5] = 'M';
     World world(rows);
     Player &player = world.player(0);
-    player.set_position(centre(8), GROUND_Y);
+    player.set_position(test::centre(8), GROUND_Y);
     player.bananize();
     world.player(1).alive = false;
-    world.player(1).set_position(centre(15), GROUND_Y);
-    world.add_banana(centre(8), GROUND_Y, false, false);
+    world.player(1).set_position(test::centre(15), GROUND_Y);
+    world.add_banana(test::centre(8), GROUND_Y, false, false);
 
     world.frame(INPUT_FIRE);  // picks it up, then throws it
     EXPECT_TRUE(player.bananized);
@@ -695,9 +691,9 @@ TEST(PlayerPass, AStunnedPlayerStillPicksUpThrowsAndRevives)
     ASSERT_EQ(world.level->bananas.size(), 1u);
     EXPECT_TRUE(world.level->bananas[0].thrown);
 
-    player.set_position(centre(5), GROUND_Y);
+    player.set_position(test::centre(5), GROUND_Y);
     world.frame(INPUT_FIRE, 0, 60);
     EXPECT_TRUE(player.bananized);
     EXPECT_TRUE(world.player(1).alive);
-    EXPECT_EQ(world.player(1).get_x(), centre(5));
+    EXPECT_EQ(world.player(1).get_x(), test::centre(5));
 }

@@ -164,8 +164,11 @@ bool load_level(Level &level, const char *path)
 // column numbers (tens above ones).
 int show(const char *path)
 {
+    if (!is_regular_file(path)) {
+        return failure(std::string("cannot read ") + path);
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!is_regular_file(path) || !file) {
+    if (!file) {
         return failure(std::string("cannot read ") + path);
     }
     std::vector<std::string> rows;
@@ -393,9 +396,9 @@ int solve(SolveArgs &args)
     if (!result.found) {
         fprintf(stderr, "lvlsolve: %s; the best try so far follows\n", result.message.c_str());
     }
-    fprintf(stderr, "found: %zu frames (%zu searched), score %u, %.2f s left\n",
-            result.frames.size(), result.frames.size() - prefix_frames, result.score,
-            result.time_left);
+    fprintf(stderr, "%s: %zu frames (%zu searched), score %u, %.2f s left\n",
+            result.found ? "found" : "best try", result.frames.size(),
+            result.frames.size() - prefix_frames, result.score, result.time_left);
     printf("%s", recording::format(result.frames).c_str());
     return result.found ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 //                                      and ART_DIR/sprites/<name>.txt, and the WAV files that
 //                                      ART_DIR/sounds.txt describes
 //   mkmedia --preview MEDIA_DIR OUT    draws a scene of the game from MEDIA_DIR into OUT (a TGA)
+//   mkmedia --icon MEDIA_DIR OUT_DIR   draws the game's icons from MEDIA_DIR (see icon.h)
 #include <allegro.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "icon.h"
 #include "media/wav_file.h"
 #include "media_out.h"
 #include "pixel_art.h"
@@ -147,7 +149,8 @@ int usage()
 {
     fprintf(stderr,
             "usage: mkmedia ART_DIR OUT_DIR\n"
-            "       mkmedia --preview MEDIA_DIR OUT.tga\n");
+            "       mkmedia --preview MEDIA_DIR OUT.tga\n"
+            "       mkmedia --icon MEDIA_DIR OUT_DIR\n");
     return 2;
 }
 
@@ -157,6 +160,13 @@ int main(int argc, char **argv)
 {
     if (argc != 3 && argc != 4) {
         return usage();
+    }
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        std::string error;
+        if (!start_allegro()) {
+            return 1;
+        }
+        return write_icons(argv[2], argv[3], error) ? 0 : fail(error);
     }
     const bool preview = std::string(argv[1]) == "--preview";
     if (preview != (argc == 4)) {

@@ -1,0 +1,59 @@
+# Install rules in Debian's layout for games, below CMAKE_INSTALL_PREFIX:
+#
+#   games/peelrun, games/peelrun-edit   launchers that start the game and the editor in the
+#                                       player's own directory (see dist/peelrun.in)
+#   games/peelrun-lvlcheck              the level checker, which needs no data directory
+#   lib/games/peelrun/                  the game and the editor themselves, out of PATH
+#   share/games/peelrun/media/          the images, sounds and levels, shared and read-only
+#   share/applications, share/icons/hicolor, share/metainfo, share/man/man6
+#
+# Included last from the top CMakeLists.txt, so that every program target is defined by then.
+set(PEELRUN_GAMES_DIR games CACHE STRING "Launchers and the level checker, relative to the prefix")
+set(PEELRUN_LIB_DIR lib/games/peelrun CACHE STRING "The programs, relative to the prefix")
+set(PEELRUN_DATA_DIR share/games/peelrun CACHE STRING "The shared data, relative to the prefix")
+set(PEELRUN_APP_ID io.github.peelrun)
+set(DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
+
+# debian/rules passes the package's version, which must be this one.
+if(DEFINED PEELRUN_PACKAGE_VERSION AND NOT PEELRUN_PACKAGE_VERSION STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "debian/changelog is at version ${PEELRUN_PACKAGE_VERSION}, the project "
+                        "at ${PROJECT_VERSION}: add a changelog entry for ${PROJECT_VERSION}")
+endif()
+
+# A launcher is made from dist/peelrun.in when it is installed, with the prefix that
+# `cmake --install` installs to (so `--prefix` is honoured); DESTDIR goes in front of where it is
+# written, never into what it names.
+function(peelrun_install_launcher name program)
+    set(made ${CMAKE_BINARY_DIR}/launchers/${name})
+    install(CODE "
+        set(PEELRUN_NAME ${name})
+        set(PEELRUN_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${PEELRUN_LIB_DIR}/${program}\")
+        set(PEELRUN_MEDIA \"\${CMAKE_INSTALL_PREFIX}/${PEELRUN_DATA_DIR}/media\")
+        configure_file(\"${DIST_DIR}/peelrun.in\" \"${made}\" @ONLY)
+        file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${PEELRUN_GAMES_DIR}\" TYPE PROGRAM
+             FILES \"${made}\")")
+endfunction()
+
+install(TARGETS peelrun DESTINATION ${PEELRUN_LIB_DIR})
+peelrun_install_launcher(peelrun peelrun)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/media/ DESTINATION ${PEELRUN_DATA_DIR}/media
+        FILES_MATCHING PATTERN "*.tga" PATTERN "*.wav" PATTERN "*.lvl" PATTERN "*.inf")
+
+set(MAN_PAGES ${DIST_DIR}/peelrun.6 ${DIST_DIR}/peelrun-lvlcheck.6)
+if(TARGET peelrun-edit)
+    install(TARGETS peelrun-edit DESTINATION ${PEELRUN_LIB_DIR})
+    peelrun_install_launcher(peelrun-edit peelrun-edit)
+    list(APPEND MAN_PAGES ${DIST_DIR}/peelrun-edit.6)
+endif()
+install(PROGRAMS $<TARGET_FILE:lvlcheck> DESTINATION ${PEELRUN_GAMES_DIR} RENAME peelrun-lvlcheck)
+install(FILES ${MAN_PAGES} DESTINATION share/man/man6)
+
+install(FILES ${DIST_DIR}/${PEELRUN_APP_ID}.desktop DESTINATION share/applications)
+foreach(size 32 64 128)
+    install(FILES ${DIST_DIR}/icons/peelrun-${size}.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME peelrun.png)
+endforeach()
+# The metainfo's release takes the project's version.
+configure_file(${DIST_DIR}/${PEELRUN_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/dist/${PEELRUN_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${PEELRUN_APP_ID}.metainfo.xml DESTINATION share/metainfo)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Hostile recordings and levels: the tools give a clear error and exit 1, within a memory limit
+# and without blocking, instead of running out of memory, dying of an exception or waiting on a
+# FIFO. The hostile files are made here.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+work_dir
+cd "$PEELRUN_SOURCE"
+LEVEL=media/grass01.lvl
+REC=tests/recordings/grass01.rec
+
+# Recordings: 3,000 lines of a million frames each (24 GB of frames if read whole), and one line
+# of 20 MB without a line break.
+awk 'BEGIN { for (i = 0; i < 3000; i++) print "1000000 -" }' >"$WORK/long.rec"
+head -c 20000000 /dev/zero | tr '\0' 'R' >"$WORK/endless.rec"
+for command in "trace $LEVEL" "slack $LEVEL"; do
+    # shellcheck disable=SC2086
+    expect 1 "long.rec: line 2: the recording runs past 1000000 frames$" 512 \
+        "$LVLSOLVE" $command "$WORK/long.rec"
+    # shellcheck disable=SC2086
+    expect 1 "endless.rec: line 1: longer than 4096 characters$" 512 \
+        "$LVLSOLVE" $command "$WORK/endless.rec"
+done
+expect 1 "line 2: the recording runs past 1000000 frames$" 512 \
+    "$LVLSOLVE" solve "$LEVEL" --prefix "$WORK/long.rec"
+
+# A level of 50 MiB with a bouncer every 64 cells: the search ends at its memory cap.
+width=3500000
+air=$(head -c "$width" /dev/zero | tr '\0' 'A')
+{
+    for _ in $(seq 13); do printf '%s|' "$air"; done
+    printf 'AS'
+    awk -v n=$((width / 64 - 1)) 'BEGIN { for (i = 0; i < n; i++) printf "%63s1", "" }' | tr ' ' 'A'
+    printf 'E|'
+    head -c "$width" /dev/zero | tr '\0' 'T'
+    printf '|\n'
+} >"$WORK/huge.lvl"
+printf 'S1|' >"$WORK/huge.inf"
+ONE_LINE=0 expect 1 "no run found within the search: it reached its memory cap of 64 MiB" 768 \
+    "$LVLSOLVE" solve "$WORK/huge.lvl" --memory 64
+
+# A beam of a hundred million positions on a shipped level: the search ends at its cap too.
+ONE_LINE=0 expect 1 "no run found within the search: it reached its memory cap of 64 MiB" 512 \
+    "$LVLSOLVE" solve "$LEVEL" --beam 100000000 --per-cell 100000000 --per-position 100000000 \
+    --memory 64
+
+# 200 MB of NUL bytes: one endless row of junk.
+truncate -s 200M "$WORK/zeros.lvl"
+expect 1 "^lvlsolve: no exit to aim for$" 1024 "$LVLSOLVE" solve "$WORK/zeros.lvl"
+expect 1 "" 256 "$LVLCHECK" "$WORK/zeros.lvl"
+if ! tail -n 1 "$WORK/out" | grep -Eq "zeros.lvl: [0-9]+ more problems are not listed$"; then
+    fail "lvlcheck on 200 MB of junk: $(tail -n 1 "$WORK/out")"
+fi
+
+# Paths that are no regular file: a FIFO nobody writes to would block a plain open.
+mkfifo "$WORK/fifo"
+mkdir "$WORK/folder"
+for path in "$WORK/fifo" "$WORK/folder" /dev/zero; do
+    for command in show "trace" "solve" "slack"; do
+        args=("$path")
+        if [ "$command" = trace ] || [ "$command" = slack ]; then
+            args+=("$REC")
+        fi
+        expect 1 "^lvlsolve: cannot read $path$" 512 "$LVLSOLVE" "$command" "${args[@]}"
+    done
+    expect 1 "^lvlsolve: cannot read $path$" 512 "$LVLSOLVE" trace "$LEVEL" "$path"
+    expect 1 "^lvlsolve: cannot read $path$" 512 "$LVLSOLVE" slack "$LEVEL" "$path"
+    expect 1 "^lvlsolve: cannot read $path$" 512 "$LVLSOLVE" solve "$LEVEL" --prefix "$path"
+    expect 1 "" 512 "$LVLCHECK" "$path"
+    if [ "$(cat "$WORK/out")" != "$path: cannot read the file" ]; then
+        fail "lvlcheck $path: $(cat "$WORK/out")"
+    fi
+done
+
+finish
