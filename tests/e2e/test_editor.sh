@@ -30,7 +30,8 @@ status=0
 [ "$(head -n 1 err.txt)" = "peelrun-edit: unknown option --frobnicate" ] || fail "$(cat err.txt)"
 status=0
 "$PEELRUN_EDIT" media/level.inf 2>err.txt || status=$?
-[ "$status" -eq 1 ] && [ "$(wc -l <err.txt)" -eq 1 ] || fail "a companion opened as a level: $status"
+[ "$status" -eq 1 ] || fail "a companion opened as a level ended with status $status"
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "a companion opened as a level: $(cat err.txt)"
 ok "--help prints the usage; a wrong option or a companion for a level gets one clear line"
 
 # ---------------------------------------------------------------- a new level, painted

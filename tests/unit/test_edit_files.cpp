@@ -94,7 +94,8 @@ TEST_F(EditFiles, EveryShippedLevelIsSavedBackByteForByte)
         ++levels;
         const std::string name = entry.path().stem().string();
         const std::string level = read_bytes(entry.path().string());
-        const std::string companion = read_bytes(level_check::companion_path(entry.path().string()));
+        const std::string companion =
+            read_bytes(level_check::companion_path(entry.path().string()));
         test::write_file(name + ".lvl", level);
         test::write_file(name + ".inf", companion);
 
