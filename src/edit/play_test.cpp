@@ -56,27 +56,40 @@ PlayTest::PlayTest(const LevelEdit &edit, long column)
 
 PlayTest::~PlayTest() = default;
 
+// A player stands on whatever is below it and falls only once it moves: dropped in at the first
+// free cell from the top, it is put where it would land, so that it stands as on a start.
 bool PlayTest::start_in_column(Level &level, long column)
 {
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        const std::string &row = level.rows[r];
-        if (column < 0 || static_cast<size_t>(column) >= row.size() || !is_air(row[column])) {
-            continue;
-        }
-        bool taken = false;
-        for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
-            taken =
-                taken || (enemy->get_x() / TILE_SIZE == column && enemy->get_y() / TILE_SIZE == r);
-        }
-        if (!taken) {
-            const int x = static_cast<int>(column) * TILE_SIZE + TILE_SIZE / 2;
-            const int y = r * TILE_SIZE + TILE_SIZE / 2;
-            level.players[0].set_position(x, y);
-            level.players[1].set_position(x, y);
-            return true;
+    int r = 0;
+    while (r < MAP_ROWS && !free_cell(level, column, r)) {
+        ++r;
+    }
+    if (r == MAP_ROWS) {
+        return false;
+    }
+    while (r + 1 < MAP_ROWS && free_cell(level, column, r + 1)) {
+        ++r;
+    }
+    const int x = static_cast<int>(column) * TILE_SIZE + TILE_SIZE / 2;
+    const int y = r * TILE_SIZE + TILE_SIZE / 2;
+    level.players[0].set_position(x, y);
+    level.players[1].set_position(x, y);
+    return true;
+}
+
+// A cell of air with no enemy in it.
+bool PlayTest::free_cell(const Level &level, long column, int r)
+{
+    const std::string &row = level.rows[r];
+    if (column < 0 || static_cast<size_t>(column) >= row.size() || !is_air(row[column])) {
+        return false;
+    }
+    for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
+        if (enemy->get_x() / TILE_SIZE == column && enemy->get_y() / TILE_SIZE == r) {
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 // The game loop's pass: keys sampled while the keyboard buffer holds a press, a frame when more

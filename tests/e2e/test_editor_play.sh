@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Play-testing from the level editor in its real window: F5 plays the level being edited from its
 # start with the game's keys and head-up display, Escape comes back to the editor as it was; F6
-# plays from the column under the pointer.
+# plays from the column under the pointer; the end of the game comes back to the editor too.
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -16,10 +16,14 @@ player_pixels() {
     probe screen.tga count 250 140 20 "$1" 0 "$2" 480
 }
 
-# A start at the left, no exit: only Escape ends a play-test.
-write_level play S "SAAAAAAAAAAAAAAAAAAA" "LLLLLLLLLLLLLLLLLLLL"
+# A start at the left, no exit, and a pit in columns 10 and 11 to fall out of the map through.
+# The editor looks at it from column 3.
+write_level play S "SAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" \
+    "LLLLLLLLLLAALLLLLLLLLLLLLLLLLLLLLLLLLLLL"
 editor_start media/play.lvl
-scroll_before=$(probe editor.tga pixel "$(cell_x 0)" "$(cell_y 13)")
+press Right Right Right
+editor_shot
+expect_text editor.tga left 8 "$FILE_LINE" "$WHITE" "media/play.lvl   columns 3-27"
 
 press F5
 wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
@@ -37,12 +41,11 @@ hold Escape 0.3
 wait_screen_text 5 left 8 "$MESSAGE_LINE" "$WHITE" "play-test: ended with Escape"
 game_running || fail "Escape in the play-test ended the editor"
 editor_shot
-has_text editor.tga left 8 "$FILE_LINE" "$WHITE" "media/play.lvl (modified)" &&
-    fail "the play-test changed the level"
-[ "$(probe editor.tga pixel "$(cell_x 0)" "$(cell_y 13)")" = "$scroll_before" ] ||
-    fail "the editor does not show the level as before"
+expect_text editor.tga left 8 "$FILE_LINE" "$WHITE" "media/play.lvl   columns 3-27"
+press Home
+editor_shot
 expect_cell editor.tga 0 13 "$PLAYER" "the start, where it was"
-ok "Escape returns to the editor, with the level and the view as they were"
+ok "Escape returns to the editor, with the level unchanged and the view where it was"
 
 # From the column under the pointer: the players fall from the first free cell of column 12.
 xdotool mousemove "$(cell_x 12)" "$(cell_y 3)"
@@ -54,6 +57,17 @@ wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
 hold Escape 0.3
 wait_screen_text 5 left 8 "$MESSAGE_LINE" "$WHITE" "play-test: ended with Escape"
 ok "F6 plays from the column under the pointer"
+
+# Walking right from the start ends in the pit, and the game with it.
+press F5
+wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
+key_down Right
+shown=0
+wait_until 15 screen_has_text left 8 "$MESSAGE_LINE" "$WHITE" "play-test: no player was left" ||
+    shown=$?
+key_up Right
+[ "$shown" -eq 0 ] || fail "the play-test did not end when the player fell out of the map"
+ok "the end of the game returns to the editor"
 
 press Escape
 wait_game_exit 10 || fail "Escape did not end the editor"
