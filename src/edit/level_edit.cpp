@@ -96,6 +96,9 @@ void LevelEdit::note_companion()
         notes_.push_back("the companion lists " + shown_codes(strangers) +
                          ", no markers: saving lists only the markers the level uses");
     }
+    if (!file_.marker_set.empty() && file_.after_markers.empty()) {
+        notes_.push_back("the companion's marker list is not ended by '|': saving ends it");
+    }
 }
 
 // ---------------------------------------------------------------- the map
