@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
@@ -22,7 +24,7 @@ const int PALETTE_TOP = 486;
 const int PALETTE_SPACING = 46;
 const int KEY_LABEL_Y = PALETTE_TOP + TILE + 4;
 // Beside it, the brush, the cell under the pointer and the width.
-const int SIDE_LEFT = PANEL_LEFT + 13 * PALETTE_SPACING + 8;
+const int SIDE_LEFT = 620;
 
 // The lines of text below the palette.
 const int FILE_LINE = 534;
@@ -32,6 +34,8 @@ const int PROGRESS_LINE = 570;
 const int HELP_LINE = 582;
 
 const int PROGRESS_WIDTH = 300;
+
+const std::chrono::milliseconds CHECK_SPACING_IN_STROKE(200);
 
 // A problem jumped to is brought this many columns from the left edge.
 const int JUMP_MARGIN = 8;
@@ -81,14 +85,17 @@ Editor::Editor(LevelEdit &edit, const Level &media)
         notes += (notes.empty() ? "" : "; ") + note;
     }
     if (!notes.empty()) {
-        say(notes, edit_.notes().size() == 1 && !edit_.modified() &&
-                           notes.find("a new level") != std::string::npos
-                       ? INFO
-                       : BAD);
+        // A new level is no trouble; anything else opening found is.
+        say(notes, edit_.is_new() && edit_.notes().size() == 1 ? INFO : BAD);
     }
 }
 
-Editor::~Editor() = default;
+Editor::~Editor()
+{
+    if (panel_) {
+        destroy_bitmap(panel_);
+    }
+}
 
 void Editor::say(const std::string &text, Tone tone)
 {
@@ -157,6 +164,8 @@ Command Editor::quit_answer(int scancode)
     case KEY_ESC:
         asking_ = false;
         return Command::NONE;
+    case KEY_F10:
+        return Command::SCREENSHOT;
     default:
         return Command::NONE;
     }
@@ -320,10 +329,9 @@ void Editor::mouse_down(Button button, int x, int y, int shifts)
     release_buttons();
     painting_ = true;
     paint_button_ = button;
-    last_row_ = y / TILE;
-    last_column_ = column_at(x);
+    has_last_cell_ = false;
     edit_.begin_stroke();
-    edit_.paint(last_row_, last_column_, button == LEFT ? brush_ : TILE_AIR);
+    paint_to(x, y);
 }
 
 void Editor::mouse_up(Button button, int x, int y)
@@ -349,21 +357,31 @@ void Editor::wheel(int notches)
 }
 
 // Paints every cell on the way from the last one painted, so that a quick drag leaves no gaps.
+// Outside the map the pointer is over no cell: nothing is painted, and the way back in starts
+// afresh where the pointer comes in.
 void Editor::paint_to(int x, int y)
 {
-    const int inside_x = std::clamp(x, 0, WIDTH - 1);
-    const int inside_y = std::clamp(y, 0, MAP_HEIGHT - 1);
-    const int row = inside_y / TILE;
-    const size_t column = column_at(inside_x);
+    if (!over_map(x, y)) {
+        has_last_cell_ = false;
+        return;
+    }
+    const int row = y / TILE;
+    const size_t column = column_at(x);
     const char code = paint_button_ == LEFT ? brush_ : TILE_AIR;
-    const long d_col = static_cast<long>(column) - static_cast<long>(last_column_);
-    const long d_row = row - last_row_;
-    const long steps = std::max(std::labs(d_col), std::labs(d_row));
+    if (!has_last_cell_) {
+        last_row_ = row;
+        last_column_ = column;
+        has_last_cell_ = true;
+        edit_.paint(row, column, code);
+        return;
+    }
+    const double d_col = static_cast<double>(column) - static_cast<double>(last_column_);
+    const double d_row = row - last_row_;
+    const long steps = std::lround(std::max(std::fabs(d_col), std::fabs(d_row)));
     for (long i = 1; i <= steps; ++i) {
-        const long c = static_cast<long>(last_column_) +
-                       (d_col * i + (d_col >= 0 ? steps : -steps) / 2) / steps;
-        const long r = last_row_ + (d_row * i + (d_row >= 0 ? steps : -steps) / 2) / steps;
-        edit_.paint(static_cast<int>(r), static_cast<size_t>(c), code);
+        const double along = static_cast<double>(i) / static_cast<double>(steps);
+        edit_.paint(static_cast<int>(std::lround(last_row_ + d_row * along)),
+                    static_cast<size_t>(std::lround(last_column_ + d_col * along)), code);
     }
     last_row_ = row;
     last_column_ = column;
@@ -393,14 +411,21 @@ const std::vector<FoundProblem> &Editor::problems()
     return problems_;
 }
 
+// The checks read the whole level: on a wide one, a drag is checked now and then while it goes
+// on, and once more when it ends.
 void Editor::check_if_changed()
 {
     if (checked_once_ && checked_revision_ == edit_.revision()) {
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (checked_once_ && edit_.in_stroke() && now - checked_at_ < CHECK_SPACING_IN_STROKE) {
+        return;
+    }
     problems_ = find_problems(edit_);
     checked_revision_ = edit_.revision();
     checked_once_ = true;
+    checked_at_ = now;
     focused_problem_ = -1;
 }
 
@@ -472,12 +497,10 @@ void Editor::draw(BITMAP *buffer)
 {
     check_if_changed();
     acquire_bitmap(buffer);
-    clear_bitmap(buffer);
     draw_map(buffer, media_, edit_, static_cast<int>(scroll_) * TILE, WIDTH);
     draw_map_marks(buffer);
     draw_path(buffer);
-    draw_palette(buffer);
-    draw_status(buffer);
+    draw_panel(buffer);
     if (asking_) {
         draw_quit_question(buffer);
     }
@@ -542,80 +565,127 @@ void Editor::draw_path(BITMAP *buffer)
     set_clip_rect(buffer, 0, 0, WIDTH - 1, HEIGHT - 1);
 }
 
-void Editor::draw_palette(BITMAP *buffer)
+Editor::PanelText Editor::panel_text() const
 {
+    PanelText text;
+    const Brush *brush = find_brush(brush_);
+    text.brush = std::string("brush: ") + (brush ? brush->name : "?") + " (" + brush_ + ")";
+    text.cell = "cell: -";
+    if (over_map(pointer_x_, pointer_y_)) {
+        text.cell = "cell: " + std::to_string(column_at(pointer_x_)) + ", " +
+                    std::to_string(pointer_y_ / TILE);
+    }
+    text.width = "width: " + std::to_string(edit_.width());
+    text.file = edit_.path() + (edit_.modified() ? " (modified)" : "") + "   columns " +
+                std::to_string(scroll_) + "-" + std::to_string(scroll_ + VIEW_COLUMNS - 1);
+    if (problems_.empty()) {
+        text.check = "checks: no problems";
+        text.check_tone = GOOD;
+    } else {
+        const size_t shown = focused_problem_ >= 0 ? static_cast<size_t>(focused_problem_) : 0;
+        text.check = "checks: " + std::to_string(problems_.size()) +
+                     (problems_.size() == 1 ? " problem; " : " problems; ") +
+                     (focused_problem_ >= 0 ? "#" + std::to_string(shown + 1) : "first") + ": " +
+                     problems_[shown].text;
+        text.check_tone = BAD;
+    }
+    if (searching()) {
+        text.search_frames = search_->frames_searched();
+        text.search = "frame " + std::to_string(text.search_frames) + ", column " +
+                      std::to_string(search_->best_column()) + "; Escape cancels";
+    }
+    return text;
+}
+
+std::string Editor::PanelText::key() const
+{
+    return brush + '\n' + cell + '\n' + width + '\n' + file + '\n' + check + '\n' + search;
+}
+
+// The panel changes far less often than the map: it is drawn into a picture of its own when
+// what it shows changes, and copied under the map when the buffer does not show it already.
+void Editor::draw_panel(BITMAP *buffer)
+{
+    const PanelText text = panel_text();
+    const std::string key = text.key() + '\n' + message_ + static_cast<char>('0' + tone_);
+    if (buffer == panel_shown_in_ && key == panel_key_) {
+        return;
+    }
+    if (!panel_) {
+        panel_ = create_bitmap_ex(bitmap_color_depth(buffer), WIDTH, HEIGHT - MAP_HEIGHT);
+    }
+    BITMAP *target =
+        panel_ ? panel_ : create_sub_bitmap(buffer, 0, MAP_HEIGHT, WIDTH, HEIGHT - MAP_HEIGHT);
+    if (!target) {
+        return;
+    }
+    if (!panel_ || key != panel_key_) {
+        clear_bitmap(target);
+        draw_palette(target, text);
+        draw_status(target, text);
+    }
+    if (panel_) {
+        blit(panel_, buffer, 0, 0, 0, MAP_HEIGHT, panel_->w, panel_->h);
+        panel_key_ = key;
+        panel_shown_in_ = buffer;
+    } else {
+        destroy_bitmap(target);
+    }
+}
+
+void Editor::forget_drawn()
+{
+    panel_shown_in_ = nullptr;
+}
+
+// The panel's pictures are drawn with their top at the map's foot.
+void Editor::draw_palette(BITMAP *panel, const PanelText &text)
+{
+    const int top = PALETTE_TOP - MAP_HEIGHT;
     const int white = colour(255, 255, 255);
+    const int yellow = colour(255, 255, 0);
     for (size_t i = 0; i < BRUSH_COUNT; ++i) {
         const Brush &brush = BRUSHES[i];
         const int x = PANEL_LEFT + static_cast<int>(i) * PALETTE_SPACING;
         const int tile = media_.tile_image[static_cast<unsigned char>(tile_shown(brush.code))];
-        media_.store.draw_tile(tile, x, PALETTE_TOP, buffer);
+        media_.store.draw_tile(tile, x, top, panel);
         if (const char sprite = sprite_shown(brush.code)) {
             media_.store.draw_sprite(media_.tile_image[static_cast<unsigned char>(sprite)],
-                                     x + TILE / 2, PALETTE_TOP + TILE / 2, buffer);
+                                     x + TILE / 2, top + TILE / 2, panel);
         }
         const char label[2] = {brush.code, '\0'};
-        textout_centre_ex(buffer, font, label, x + TILE / 2, KEY_LABEL_Y,
-                          brush.code == brush_ ? colour(255, 255, 0) : white, -1);
+        textout_centre_ex(panel, font, label, x + TILE / 2, KEY_LABEL_Y - MAP_HEIGHT,
+                          brush.code == brush_ ? yellow : white, -1);
         if (brush.code == brush_) {
-            rect(buffer, x - 2, PALETTE_TOP - 2, x + TILE + 1, PALETTE_TOP + TILE + 1,
-                 colour(255, 255, 0));
-            rect(buffer, x - 3, PALETTE_TOP - 3, x + TILE + 2, PALETTE_TOP + TILE + 2,
-                 colour(255, 255, 0));
+            rect(panel, x - 2, top - 2, x + TILE + 1, top + TILE + 1, yellow);
+            rect(panel, x - 3, top - 3, x + TILE + 2, top + TILE + 2, yellow);
         }
     }
-
-    const Brush *brush = find_brush(brush_);
-    print(buffer, SIDE_LEFT, PALETTE_TOP, white,
-          std::string("brush: ") + (brush ? brush->name : "?") + " (" + brush_ + ")");
-    std::string cell = "cell: -";
-    if (over_map(pointer_x_, pointer_y_)) {
-        cell = "cell: " + std::to_string(column_at(pointer_x_)) + ", " +
-               std::to_string(pointer_y_ / TILE);
-    }
-    print(buffer, SIDE_LEFT, PALETTE_TOP + 12, white, cell);
-    print(buffer, SIDE_LEFT, PALETTE_TOP + 24, white, "width: " + std::to_string(edit_.width()));
+    print(panel, SIDE_LEFT, top, white, text.brush);
+    print(panel, SIDE_LEFT, top + 12, white, text.cell);
+    print(panel, SIDE_LEFT, top + 24, white, text.width);
 }
 
-void Editor::draw_status(BITMAP *buffer)
+void Editor::draw_status(BITMAP *panel, const PanelText &text)
 {
     const int white = colour(255, 255, 255);
-    print(buffer, PANEL_LEFT, FILE_LINE, white,
-          edit_.path() + (edit_.modified() ? " (modified)" : "") + "   columns " +
-              std::to_string(scroll_) + "-" + std::to_string(scroll_ + VIEW_COLUMNS - 1));
-
-    if (problems_.empty()) {
-        print(buffer, PANEL_LEFT, CHECK_LINE, tone_colour(GOOD), "checks: no problems");
-    } else {
-        const size_t shown = focused_problem_ >= 0 ? static_cast<size_t>(focused_problem_) : 0;
-        const std::string count =
-            std::to_string(problems_.size()) + (problems_.size() == 1 ? " problem" : " problems");
-        print(buffer, PANEL_LEFT, CHECK_LINE, tone_colour(BAD),
-              "checks: " + count + "; " +
-                  (focused_problem_ >= 0 ? "#" + std::to_string(shown + 1) : std::string("first")) +
-                  ": " + problems_[shown].text);
+    const int grey = colour(170, 170, 170);
+    print(panel, PANEL_LEFT, FILE_LINE - MAP_HEIGHT, white, text.file);
+    print(panel, PANEL_LEFT, CHECK_LINE - MAP_HEIGHT, tone_colour(text.check_tone), text.check);
+    print(panel, PANEL_LEFT, MESSAGE_LINE - MAP_HEIGHT, tone_colour(tone_), message_);
+    if (text.search_frames >= 0) {
+        const int y = PROGRESS_LINE - MAP_HEIGHT;
+        const int done = std::min(text.search_frames, SolveJob::FRAME_LIMIT);
+        rect(panel, PANEL_LEFT, y, PANEL_LEFT + PROGRESS_WIDTH + 1, y + TEXT_HEIGHT, white);
+        rectfill(panel, PANEL_LEFT + 1, y + 1,
+                 PANEL_LEFT + 1 + PROGRESS_WIDTH * done / SolveJob::FRAME_LIMIT,
+                 y + TEXT_HEIGHT - 1, colour(80, 160, 255));
+        print(panel, PANEL_LEFT + PROGRESS_WIDTH + 12, y, white, text.search);
     }
-
-    print(buffer, PANEL_LEFT, MESSAGE_LINE, tone_colour(tone_), message_);
-
-    if (searching()) {
-        const int frames = search_->frames_searched();
-        const int x = PANEL_LEFT;
-        rect(buffer, x, PROGRESS_LINE, x + PROGRESS_WIDTH + 1, PROGRESS_LINE + TEXT_HEIGHT, white);
-        rectfill(
-            buffer, x + 1, PROGRESS_LINE + 1,
-            x + 1 +
-                PROGRESS_WIDTH * std::min(frames, SolveJob::FRAME_LIMIT) / SolveJob::FRAME_LIMIT,
-            PROGRESS_LINE + TEXT_HEIGHT - 1, colour(80, 160, 255));
-        print(buffer, x + PROGRESS_WIDTH + 12, PROGRESS_LINE, white,
-              "frame " + std::to_string(frames) + ", column " +
-                  std::to_string(search_->best_column()) + "; Escape cancels");
-    }
-
-    print(buffer, PANEL_LEFT, HELP_LINE, colour(170, 170, 170),
+    print(panel, PANEL_LEFT, HELP_LINE - MAP_HEIGHT, grey,
           "left paints, right air, middle/Alt+left picks; wheel, arrows, PgUp/PgDn, Home/End "
           "scroll");
-    print(buffer, PANEL_LEFT, HELP_LINE + 10, colour(170, 170, 170),
+    print(panel, PANEL_LEFT, HELP_LINE + 10 - MAP_HEIGHT, grey,
           "^Z/^Y undo/redo ^S save ^Left/^Right column G grid F3 problem F5/F6 play F7 finish? "
           "Esc");
 }

@@ -1,6 +1,7 @@
 #ifndef EDIT_EDITOR_H
 #define EDIT_EDITOR_H
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -29,11 +30,11 @@ enum class Command {
 // plays the level when asked, and shows the buffer.
 class Editor {
 public:
-    static const int WIDTH = 800;
-    static const int HEIGHT = 600;
-    static const int MAP_HEIGHT = 480;
+    static constexpr int WIDTH = 800;
+    static constexpr int HEIGHT = 600;
+    static constexpr int MAP_HEIGHT = 480;
     // Whole columns in the map's 800 pixels.
-    static const int VIEW_COLUMNS = WIDTH / 32;
+    static constexpr int VIEW_COLUMNS = WIDTH / 32;
 
     enum Button { LEFT, RIGHT, MIDDLE };
     enum Tone { INFO, GOOD, BAD };
@@ -58,7 +59,11 @@ public:
 
     // Takes in what a background search has found since the last call.
     void poll();
+    // Draws the editor's screen into buffer. What is the same as in the last frame drawn into
+    // the same buffer may be left as it is there: after anything else has drawn into it (a
+    // play-test), forget_drawn() makes the next frame whole.
     void draw(BITMAP *buffer);
+    void forget_drawn();
 
     void say(const std::string &text, Tone tone);
 
@@ -93,8 +98,17 @@ private:
 
     void draw_map_marks(BITMAP *buffer);
     void draw_path(BITMAP *buffer);
-    void draw_palette(BITMAP *buffer);
-    void draw_status(BITMAP *buffer);
+    // What the panel below the map shows, apart from the message and the palette's pictures.
+    struct PanelText {
+        std::string brush, cell, width, file, check, search;
+        Tone check_tone = GOOD;
+        int search_frames = -1;  // frames searched, or -1 with no search running
+        std::string key() const;
+    };
+    PanelText panel_text() const;
+    void draw_panel(BITMAP *buffer);
+    void draw_palette(BITMAP *panel, const PanelText &text);
+    void draw_status(BITMAP *panel, const PanelText &text);
     void draw_quit_question(BITMAP *buffer);
 
     LevelEdit &edit_;
@@ -106,9 +120,11 @@ private:
 
     int pointer_x_ = -1;
     int pointer_y_ = -1;
-    // The button that paints while it is held, and the cell it painted last.
+    // The button that paints while it is held, and the cell it painted last (when it has
+    // painted one since the pointer came over the map).
     bool painting_ = false;
     Button paint_button_ = LEFT;
+    bool has_last_cell_ = false;
     int last_row_ = 0;
     size_t last_column_ = 0;
     size_t play_column_ = 0;
@@ -118,10 +134,15 @@ private:
 
     unsigned long checked_revision_ = 0;
     bool checked_once_ = false;
+    std::chrono::steady_clock::time_point checked_at_;
     std::vector<FoundProblem> problems_;
     int focused_problem_ = -1;
 
     std::unique_ptr<SolveJob> search_;
+    // The panel as last drawn, what it showed, and the buffer it was last copied into.
+    BITMAP *panel_ = nullptr;
+    std::string panel_key_;
+    const BITMAP *panel_shown_in_ = nullptr;
     unsigned long searched_revision_ = 0;
     bool answer_said_ = false;
 };

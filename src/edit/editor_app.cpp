@@ -80,6 +80,7 @@ void play(Editor &editor, LevelEdit &edit, BITMAP *buffer, long column)
     drop_key_events();
     drop_mouse_events();
     editor.release_buttons();
+    editor.forget_drawn();
     editor.say(ending, Editor::INFO);
 }
 
@@ -140,7 +141,13 @@ bool save_editor_screenshot(std::string &error)
     get_palette(palette);
     const bool saved = save_bitmap(temporary.c_str(), shown, palette) == 0;
     destroy_bitmap(shown);
-    if (!saved || rename(temporary.c_str(), SCREENSHOT) != 0) {
+    if (!saved) {
+        error =
+            std::string("cannot save ") + SCREENSHOT + ": the working directory cannot be written";
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (rename(temporary.c_str(), SCREENSHOT) != 0) {
         error = std::string("cannot save ") + SCREENSHOT + ": " + strerror(errno);
         unlink(temporary.c_str());
         return false;

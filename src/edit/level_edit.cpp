@@ -54,6 +54,7 @@ void LevelEdit::open(const std::string &path)
     path_ = path;
     const LevelRead read = read_level_file(path, file_);
     notes_ = read.notes;
+    is_new_ = read.missing;
     if (!read.found) {
         start_new_level();
     }
@@ -94,6 +95,9 @@ void LevelEdit::note_companion()
     if (!strangers.empty()) {
         notes_.push_back("the companion lists " + shown_codes(strangers) +
                          ", no markers: saving lists only the markers the level uses");
+    }
+    if (!file_.marker_set.empty() && file_.after_markers.empty()) {
+        notes_.push_back("the companion's marker list is not ended by '|': saving ends it");
     }
 }
 

@@ -25,6 +25,8 @@ public:
     void open(const std::string &path);
 
     const std::string &path() const { return path_; }
+    // The file did not exist: the level is a new one, and nothing went wrong.
+    bool is_new() const { return is_new_; }
     // What opening found, one sentence each: a new level, a file that could not be read, rows
     // that the game would read differently.
     const std::vector<std::string> &notes() const { return notes_; }
@@ -106,6 +108,7 @@ private:
     unsigned long current_id() const { return done_.empty() ? 0 : done_.back().id; }
 
     std::string path_;
+    bool is_new_ = false;
     std::vector<std::string> notes_;
     LevelFile file_;
 

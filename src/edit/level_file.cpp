@@ -47,17 +47,21 @@ Opened open_regular(const std::string &path, int &fd, std::string &why)
 {
     fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = strerror(errno);
-        return errno == ENOENT ? Opened::MISSING : Opened::FAILED;
+        const int error = errno;
+        why = strerror(error);
+        return error == ENOENT ? Opened::MISSING : Opened::FAILED;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = fstat(fd, &info) == 0 ? "it is " + kind_of_file(info.st_mode) : strerror(errno);
-        close(fd);
-        fd = -1;
-        return Opened::FAILED;
+    if (fstat(fd, &info) != 0) {
+        why = strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "it is " + kind_of_file(info.st_mode);
+    } else {
+        return Opened::OK;
     }
-    return Opened::OK;
+    close(fd);
+    fd = -1;
+    return Opened::FAILED;
 }
 
 // Hands the file to consume piece by piece, up to limit bytes in all. Returns false when a read
@@ -151,6 +155,7 @@ void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
     std::string why;
     const Opened opened = open_regular(path, fd, why);
     if (opened == Opened::MISSING) {
+        result.missing = true;
         result.notes.push_back(path + " does not exist yet: a new level");
         return;
     }

@@ -30,6 +30,8 @@ bool is_marker(char code);
 struct LevelRead {
     // The level file was there and read (perhaps only in part): false for a new level.
     bool found = false;
+    // There was no file of that name at all: a new level, as asked for.
+    bool missing = false;
     // What the game would read differently from what it is meant to be, what could not be read
     // and what was left out, one sentence each, for the editor to show.
     std::vector<std::string> notes;

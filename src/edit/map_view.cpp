@@ -2,30 +2,28 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <string>
 
 #include "actors/enemy_kinds.h"
 #include "edit/level_edit.h"
+#include "media/media_table.h"
 #include "world/level.h"
 
 namespace {
 
-// The codes that keep a tile image in a loaded map; any other cell is not drawn.
+// The codes that keep a tile image in a loaded map, from the game's media table; any other cell
+// is not drawn.
 bool has_tile_image(char code)
 {
-    switch (code) {
-    case TILE_AIR:
-    case TILE_EXIT:
-    case TILE_REVIVE:
-    case TILE_GROUND:
-    case TILE_GROUND_TOP:
-    case TILE_WATER_TOP:
-    case TILE_WATER:
-    case TILE_START:
-        return true;
-    default:
-        return false;
-    }
+    static const std::array<bool, IMAGE_CODE_COUNT> tiles = [] {
+        std::array<bool, IMAGE_CODE_COUNT> codes{};
+        for (int c = 0; c < IMAGE_CODE_COUNT; ++c) {
+            codes[c] = find_media(MediaKind::TILE, c) != nullptr;
+        }
+        return codes;
+    }();
+    return tiles[static_cast<unsigned char>(code)];
 }
 
 // The widest sprite reaches this many columns to either side of its own cell.
@@ -38,6 +36,23 @@ int sprite_reach(const Level &media)
         }
     }
     return (widest / 2 + TILE_SIZE - 1) / TILE_SIZE;
+}
+
+bool loaded(const Level &media, int image)
+{
+    return image >= 0 && image < media.store.tile_count() && media.store.tile(image) != nullptr;
+}
+
+// Whether every tile that loaded fills a whole cell of 32 x 32 pixels.
+bool whole_cell_tiles(const Level &media)
+{
+    for (int i = 0; i < media.store.tile_count(); ++i) {
+        const BITMAP *tile = media.store.tile(i);
+        if (tile && (tile->w != TILE_SIZE || tile->h != TILE_SIZE)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The order in which Level::draw paints what the markers place.
@@ -66,6 +81,11 @@ char tile_shown(char code)
     return code == IMG_BANANA || code == TILE_START ? TILE_AIR : code;
 }
 
+bool shows_tile(char code)
+{
+    return has_tile_image(tile_shown(code));
+}
+
 char sprite_shown(char code)
 {
     if (find_enemy_kind(code) || code == IMG_BANANA) {
@@ -87,16 +107,26 @@ void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scr
     get_clip_rect(buffer, &old_left, &old_top, &old_right, &old_bottom);
     const int was_clipping = get_clip_state(buffer);
     set_clip_rect(buffer, 0, 0, width - 1, height - 1);
-    rectfill(buffer, 0, 0, width - 1, height - 1, 0);
 
+    // Level::draw clears its whole frame before the tiles. Tiles of a whole cell hide what is
+    // under them, so then only the cells that no tile covers are cleared: the same pixels for
+    // a fraction of the work.
+    const bool whole_cells = whole_cell_tiles(media);
+    if (!whole_cells) {
+        rectfill(buffer, 0, 0, width - 1, height - 1, 0);
+    }
     for (int r = 0; r < MAP_ROWS; ++r) {
         const std::string &row = edit.row(r);
-        for (size_t c = first; c < row.size() && c < limit; ++c) {
-            const char tile = tile_shown(row[c]);
-            if (has_tile_image(tile)) {
-                media.store.draw_tile(image_of(media, tile),
-                                      static_cast<int>(c) * TILE_SIZE - scroll, r * TILE_SIZE,
-                                      buffer);
+        const int y = r * TILE_SIZE;
+        for (size_t c = first; c < limit; ++c) {
+            const int x = static_cast<int>(c) * TILE_SIZE - scroll;
+            const bool drawn = c < row.size() && shows_tile(row[c]);
+            const int image = drawn ? image_of(media, tile_shown(row[c])) : NO_IMAGE;
+            if (whole_cells && !loaded(media, image)) {
+                rectfill(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, 0);
+            }
+            if (drawn) {
+                media.store.draw_tile(image, x, y, buffer);
             }
         }
     }

@@ -21,6 +21,10 @@ void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scr
 // The code whose tile the map shows for a cell: a marker shows the tile it leaves behind.
 char tile_shown(char code);
 
+// Whether the map draws a tile for a cell of this code: markers and the codes with a tile image
+// do, any other character leaves its cell cleared.
+bool shows_tile(char code);
+
 // The sprite code drawn over a cell, or 0 for none: a marker's thing, the player on a start.
 char sprite_shown(char code);
 

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "app/helper.h"
+#include "app/key_bindings.h"
 #include "edit/level_copy.h"
 #include "edit/level_edit.h"
 #include "world/level.h"
@@ -10,21 +11,8 @@
 
 namespace {
 
-// The game's keys during play, as its game loop reads them.
-struct Binding {
-    int scancode;
-    int player;
-    int input;
-};
-
-const Binding BINDINGS[] = {
-    {KEY_LEFT, 0, INPUT_LEFT},  {KEY_RIGHT, 0, INPUT_RIGHT},   {KEY_UP, 0, INPUT_JUMP},
-    {KEY_ENTER, 0, INPUT_FIRE}, {KEY_A, 1, INPUT_LEFT},        {KEY_D, 1, INPUT_RIGHT},
-    {KEY_W, 1, INPUT_JUMP},     {KEY_LCONTROL, 1, INPUT_FIRE},
-};
-
-// Rebuilds both input words from the keys that are down; Escape ends the game, F10 saves a
-// screenshot, as in the game.
+// Rebuilds both input words from the keys that are down with the game's bindings; Escape ends
+// the game, F10 saves a screenshot, as in the game loop's sampling.
 void sample_keys(int *inputs, int &status, bool &escaped)
 {
     inputs[0] = 0;
@@ -36,7 +24,7 @@ void sample_keys(int *inputs, int &status, bool &escaped)
     if (key[KEY_F10]) {
         take_screenshot();
     }
-    for (const Binding &binding : BINDINGS) {
+    for (const KeyBinding &binding : KEY_BINDINGS) {
         if (key[binding.scancode]) {
             inputs[binding.player] |= binding.input;
         }
@@ -68,27 +56,40 @@ PlayTest::PlayTest(const LevelEdit &edit, long column)
 
 PlayTest::~PlayTest() = default;
 
+// A player stands on whatever is below it and falls only once it moves: dropped in at the first
+// free cell from the top, it is put where it would land, so that it stands as on a start.
 bool PlayTest::start_in_column(Level &level, long column)
 {
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        const std::string &row = level.rows[r];
-        if (column < 0 || static_cast<size_t>(column) >= row.size() || !is_air(row[column])) {
-            continue;
-        }
-        bool taken = false;
-        for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
-            taken =
-                taken || (enemy->get_x() / TILE_SIZE == column && enemy->get_y() / TILE_SIZE == r);
-        }
-        if (!taken) {
-            const int x = static_cast<int>(column) * TILE_SIZE + TILE_SIZE / 2;
-            const int y = r * TILE_SIZE + TILE_SIZE / 2;
-            level.players[0].set_position(x, y);
-            level.players[1].set_position(x, y);
-            return true;
+    int r = 0;
+    while (r < MAP_ROWS && !free_cell(level, column, r)) {
+        ++r;
+    }
+    if (r == MAP_ROWS) {
+        return false;
+    }
+    while (r + 1 < MAP_ROWS && free_cell(level, column, r + 1)) {
+        ++r;
+    }
+    const int x = static_cast<int>(column) * TILE_SIZE + TILE_SIZE / 2;
+    const int y = r * TILE_SIZE + TILE_SIZE / 2;
+    level.players[0].set_position(x, y);
+    level.players[1].set_position(x, y);
+    return true;
+}
+
+// A cell of air with no enemy in it.
+bool PlayTest::free_cell(const Level &level, long column, int r)
+{
+    const std::string &row = level.rows[r];
+    if (column < 0 || static_cast<size_t>(column) >= row.size() || !is_air(row[column])) {
+        return false;
+    }
+    for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
+        if (enemy->get_x() / TILE_SIZE == column && enemy->get_y() / TILE_SIZE == r) {
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 // The game loop's pass: keys sampled while the keyboard buffer holds a press, a frame when more

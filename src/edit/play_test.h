@@ -15,9 +15,8 @@ class LevelEdit;
 // counter runs only while a play-test does.
 class PlayTest {
 public:
-    // From the level's start, or, with a column, from the first free cell of that column from
-    // the top: both players are put there.
-    static const long FROM_START = -1;
+    // From the level's start, or, with a column, from that column (start_in_column).
+    static constexpr long FROM_START = -1;
 
     explicit PlayTest(const LevelEdit &edit, long column = FROM_START);
     ~PlayTest();
@@ -31,11 +30,12 @@ public:
     // (the window's close button) ends it too. Returns a sentence on how it ended.
     std::string run(BITMAP *buffer, const std::atomic<bool> &stop);
 
-    // Puts both players on the first free cell of the column from the top: a cell of air with
-    // no enemy in it. False when the column has none.
+    // Puts both players in the column where they land when dropped in at its first free cell
+    // from the top (a cell of air with no enemy in it). False when the column has none.
     static bool start_in_column(Level &level, long column);
 
 private:
+    static bool free_cell(const Level &level, long column, int r);
     std::string ending(int status, bool escaped) const;
 
     std::string cannot_start_;

@@ -18,7 +18,7 @@ class LevelEdit;
 class SolveJob {
 public:
     // Frames searched at most: a little more than the level's two minutes at the game's pace.
-    static const int FRAME_LIMIT = 1200;
+    static constexpr int FRAME_LIMIT = 1200;
 
     // Starts a search of the level as it is; null, with the reason in error, when the level
     // cannot be written out or loaded.

@@ -127,10 +127,16 @@ TEST_F(EditorTest, ClicksAndDragsPaintTheCellsUnderThePointer)
     editor->key(KEY_Y, KB_CTRL_FLAG);
     EXPECT_EQ(edit.row(7).substr(0, 10), "AAAAAALLLL");
 
-    // Below the map nothing is painted.
-    const Rows before = {edit.row(14)};
-    click(Editor::LEFT, cell_x(3), 500);
-    EXPECT_EQ(edit.row(14), before[0]);
+    // Below the map nothing is painted, and a drag that leaves the map and comes back paints
+    // no line across what lies between.
+    const std::string ground = edit.row(14);
+    click(Editor::LEFT, cell_x(3), 570);
+    editor->mouse_down(Editor::LEFT, cell_x(10), cell_y(11), 0);
+    editor->mouse_move(cell_x(14), 570);
+    editor->mouse_move(cell_x(20), cell_y(11));
+    editor->mouse_up(Editor::LEFT, cell_x(20), cell_y(11));
+    EXPECT_EQ(edit.row(14), ground);
+    EXPECT_EQ(edit.row(11).substr(10, 11), "LAAAAAAAAAL");
 }
 
 TEST_F(EditorTest, TheMiddleButtonOrAltWithTheLeftPicksACellsCode)

@@ -94,7 +94,8 @@ TEST_F(EditFiles, EveryShippedLevelIsSavedBackByteForByte)
         ++levels;
         const std::string name = entry.path().stem().string();
         const std::string level = read_bytes(entry.path().string());
-        const std::string companion = read_bytes(level_check::companion_path(entry.path().string()));
+        const std::string companion =
+            read_bytes(level_check::companion_path(entry.path().string()));
         test::write_file(name + ".lvl", level);
         test::write_file(name + ".inf", companion);
 
@@ -324,6 +325,7 @@ TEST_F(EditFiles, ALevelReadInPartIsShownAsTheGameReadsIt)
         {"AAA|LLL|TT", "S|", "ends after 2 of its 15"},
         {level_text(test::rows_at_bottom({"S1AE", "LLLL"})), nullptr, "cannot read the companion"},
         {level_text(test::rows_at_bottom({"S1AE", "LLLL"})), "S1E|", "'E', no markers"},
+        {level_text(test::rows_at_bottom({"S1AE", "LLLL"})), "S1", "not ended by '|'"},
     };
     for (const Case &c : cases) {
         test::write_file("part.lvl", c.level);

@@ -1,0 +1,110 @@
+// Play-tests of the level being edited, run in the test's window with the game's timer: where
+// they start, and how the end of the level and a stop end them (the end of the game and Escape
+// are played with real keys in tests/e2e/test_editor_play.sh).
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "edit/level_edit.h"
+#include "edit/play_test.h"
+#include "tests/support/support.h"
+#include "world/level.h"
+
+namespace {
+
+struct MediaDir {
+    MediaDir() { test::write_test_media(); }
+    test::TempDir dir;
+};
+
+class EditPlay : public testing::Test {
+protected:
+    EditPlay() : buffer(create_bitmap_ex(24, 640, 480)) {}
+    ~EditPlay() override { destroy_bitmap(buffer); }
+
+    // Column 5 is ground down to an exit in row 12; column 8 is air down to water; column 10 is
+    // ground from top to bottom; a plant sits in column 2; the start, when there is one, is in
+    // column 1.
+    void open(bool with_start)
+    {
+        std::vector<std::string> rows(MAP_ROWS, std::string(12, 'A'));
+        for (int r = 0; r < MAP_ROWS; ++r) {
+            rows[r][5] = r < 12 ? 'L' : r == 12 ? 'E' : 'L';
+            rows[r][10] = 'L';
+        }
+        rows[12][2] = '3';
+        rows[13] = "TTTTTLTTVTLT";
+        rows[14] = "LLLLLLLLWLLL";
+        if (with_start) {
+            rows[12][1] = 'S';
+        }
+        test::write_level("play.lvl", rows, "");
+        edit.open("play.lvl");
+    }
+
+    std::string play(long column)
+    {
+        PlayTest test(edit, column);
+        EXPECT_EQ(test.cannot_start(), "");
+        return test.run(buffer, stop);
+    }
+
+    MediaDir dir;
+    LevelEdit edit;
+    BITMAP *buffer;
+    std::atomic<bool> stop{false};
+};
+
+TEST_F(EditPlay, PlayersDroppedIntoAColumnStandWhereTheyLand)
+{
+    open(true);
+    Level level;
+    level.load_level("play.lvl");
+    const struct {
+        long column;
+        int row;
+    } drops[] = {
+        {8, 12},  // air from the top down to the water's surface
+        {5, 12},  // ground from the top down to an exit
+        {2, 11},  // a plant in row 12 stops the fall above it
+    };
+    for (const auto &drop : drops) {
+        ASSERT_TRUE(PlayTest::start_in_column(level, drop.column)) << drop.column;
+        for (const Player &player : level.players) {
+            EXPECT_EQ(player.get_x(), static_cast<int>(drop.column) * 32 + 16);
+            EXPECT_EQ(player.get_y(), drop.row * 32 + 16) << "column " << drop.column;
+        }
+    }
+    EXPECT_FALSE(PlayTest::start_in_column(level, 10));
+    EXPECT_FALSE(PlayTest::start_in_column(level, 40));
+}
+
+TEST_F(EditPlay, APlayTestThatCannotStartSaysWhy)
+{
+    open(false);
+    EXPECT_NE(PlayTest(edit).cannot_start().find("no start"), std::string::npos);
+    EXPECT_NE(PlayTest(edit, 10).cannot_start().find("column 10 has no free cell"),
+              std::string::npos);
+}
+
+TEST_F(EditPlay, TheEndOfTheLevelEndsIt)
+{
+    open(true);
+    const std::string ending = play(5);
+    EXPECT_EQ(ending.find("play-test: the level was completed after 1 frames"), 0u) << ending;
+    // The level being edited is as it was.
+    EXPECT_EQ(edit.row(12)[1], 'S');
+    EXPECT_FALSE(edit.modified());
+}
+
+TEST_F(EditPlay, AStopEndsIt)
+{
+    open(true);
+    stop = true;
+    EXPECT_EQ(play(PlayTest::FROM_START), "the play-test ended with the window's close button");
+}
+
+}  // namespace
