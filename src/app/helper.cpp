@@ -2,16 +2,13 @@
 
 #include <allegro.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "media/atomic_file.h"
 
 volatile int ticks = 0;
 
@@ -98,59 +95,38 @@ int move_selection(int selection, int scancode, int count)
     return selection;
 }
 
-namespace {
-
-const char *SCREENSHOT = "screenshot.tga";
-const int TEMPORARY_TRIES = 100;
-
-// Creates a new, empty file beside the screenshot and names it; empty when none could be made.
-// Its name ends in ".tga", by which Allegro picks its TGA writer. O_EXCL: a name that already
-// stands, as a file or a symbolic link, is never opened.
-std::string new_temporary_screenshot()
+// The screen is written beside its name and renamed over it, so that whatever stands at the name
+// is replaced whole: a symbolic link there is replaced, never followed, and a failed save leaves
+// the previous file as it was.
+bool save_screen(const std::string &path, std::string &error)
 {
-    for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
-        const std::string name =
-            "screenshot-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp.tga";
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return name;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+    BITMAP *shown = create_sub_bitmap(screen, 0, 0, SCREEN_W, SCREEN_H);
+    if (shown == nullptr) {
+        error = path + ": the screen cannot be read";
+        return false;
     }
-    return std::string();
-}
-
-}  // namespace
-
-// The screenshot is written beside its name and renamed over it, so that whatever stands at the
-// name is replaced whole: a symbolic link there is replaced, never followed, and a failed save
-// leaves the previous screenshot as it was.
-void take_screenshot()
-{
     PALETTE palette;
     get_palette(palette);
-    BITMAP *shot = create_sub_bitmap(screen, 0, 0, SCREEN_W, SCREEN_H);
-    if (shot == nullptr) {
-        return;
-    }
-    // No rename replaces a directory: leave everything as it is rather than write in vain.
-    struct stat standing;
-    const bool blocked = lstat(SCREENSHOT, &standing) == 0 && S_ISDIR(standing.st_mode);
-    const std::string temporary = blocked ? std::string() : new_temporary_screenshot();
-    if (!temporary.empty()) {
+    PendingFile file;
+    bool saved = file.create(path, error);
+    if (saved) {
         // save_bitmap's result misses a write that fails when the file is closed (a full disk);
         // the library's error number does not.
         *allegro_errno = 0;
-        const bool saved =
-            save_bitmap(temporary.c_str(), shot, palette) == 0 && *allegro_errno == 0;
-        if (!saved || rename(temporary.c_str(), SCREENSHOT) != 0) {
-            remove(temporary.c_str());
+        saved = save_bitmap(file.temporary().c_str(), shown, palette) == 0 && *allegro_errno == 0;
+        if (!saved) {
+            const int why = *allegro_errno;
+            error = path + ": " + (why != 0 ? strerror(why) : "the image cannot be written");
         }
     }
-    destroy_bitmap(shot);
+    destroy_bitmap(shown);
+    return saved && file.commit(error);
+}
+
+void take_screenshot()
+{
+    std::string ignored;
+    save_screen("screenshot.tga", ignored);
 }
 
 void reset_highscores(highscores_t *table)

@@ -1,6 +1,8 @@
 #ifndef APP_HELPER_H
 #define APP_HELPER_H
 
+#include <string>
+
 #include "world/ticks.h"
 
 struct BITMAP;
@@ -28,7 +30,12 @@ void draw_menu(BITMAP *buffer, const menu_entry_t *entries, int count, int selec
 // both ends; any other key leaves it.
 int move_selection(int selection, int scancode, int count);
 
-// Saves what the screen shows as "screenshot.tga" in the working directory.
+// Saves what the screen shows as a TGA image at path, through a temporary file beside it renamed
+// over it (whatever stands there but a directory is replaced; a link is not followed). False with
+// "<path>: <reason>" in error.
+bool save_screen(const std::string &path, std::string &error);
+
+// Saves what the screen shows as "screenshot.tga" in the working directory, quietly.
 void take_screenshot();
 
 const int HIGHSCORE_COUNT = 10;

@@ -1,13 +1,11 @@
 #include "edit/editor_app.h"
 
 #include <allegro.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "app/helper.h"
 #include "edit/editor.h"
 #include "edit/key_events.h"
 #include "edit/level_edit.h"
@@ -130,26 +128,8 @@ bool media_complete(const Level &media)
 
 bool save_editor_screenshot(std::string &error)
 {
-    BITMAP *shown = create_sub_bitmap(screen, 0, 0, SCREEN_W, SCREEN_H);
-    if (!shown) {
-        error = "cannot read the screen for a screenshot";
-        return false;
-    }
-    // The name ends in .tga, so that Allegro writes a TGA.
-    const std::string temporary = ".editor-" + std::to_string(getpid()) + ".tmp.tga";
-    PALETTE palette;
-    get_palette(palette);
-    const bool saved = save_bitmap(temporary.c_str(), shown, palette) == 0;
-    destroy_bitmap(shown);
-    if (!saved) {
-        error =
-            std::string("cannot save ") + SCREENSHOT + ": the working directory cannot be written";
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (rename(temporary.c_str(), SCREENSHOT) != 0) {
-        error = std::string("cannot save ") + SCREENSHOT + ": " + strerror(errno);
-        unlink(temporary.c_str());
+    if (!save_screen(SCREENSHOT, error)) {
+        error = "cannot save " + error;
         return false;
     }
     return true;

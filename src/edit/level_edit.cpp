@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "edit/atomic_file.h"
+#include "media/atomic_file.h"
 #include "world/level_check.h"
 
 namespace {
@@ -387,15 +387,17 @@ bool LevelEdit::write_files(const std::string &path, const std::string &markers,
                             const std::string &end, std::string &error) const
 {
     const std::string companion_file = level_check::companion_path(path);
-    PendingFile level;
-    PendingFile companion;
-    if (!level.write(path, level_pieces(file_), error)) {
-        return false;
+    const bool with_companion = !companion_file.empty();
+    PendingFile level(PendingFile::DOCUMENT);
+    PendingFile companion(PendingFile::DOCUMENT);
+    const bool saved =
+        level.write(path, level_pieces(file_), error) &&
+        (!with_companion || companion.write(companion_file, {markers, end}, error)) &&
+        level.commit(error) && (!with_companion || companion.commit(error));
+    if (!saved) {
+        error = "cannot save " + error;
     }
-    if (!companion_file.empty() && !companion.write(companion_file, {markers, end}, error)) {
-        return false;
-    }
-    return level.commit(error) && (companion_file.empty() || companion.commit(error));
+    return saved;
 }
 
 bool LevelEdit::save(std::string &error)

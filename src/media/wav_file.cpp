@@ -1,11 +1,11 @@
 #include "media/wav_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "media/atomic_file.h"
 
 namespace {
 
@@ -19,25 +19,6 @@ void put32(std::string &out, unsigned value)
 {
     put16(out, value & 0xffff);
     put16(out, value >> 16);
-}
-
-bool write_all(int fd, const std::string &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -69,26 +50,16 @@ std::string wav_bytes(const std::vector<int16_t> &samples, int rate)
 bool write_wav(const std::string &path, const std::vector<int16_t> &samples, int rate,
                std::string &error)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
+    PendingFile file;
+    const bool written = file.write(path, {wav_bytes(samples, rate)}, error);
+    // A media file is for everyone to read, whatever the umask of whoever makes it.
+    if (written && chmod(file.temporary().c_str(), 0644) != 0) {
         error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    // mkstemp makes the file readable by its owner only; a media file is for everyone to read.
-    bool ok = fchmod(fd, 0644) == 0 && write_all(fd, wav_bytes(samples, rate));
-    int failure = ok ? 0 : errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
+    if (!written || !file.commit(error)) {
+        error = "cannot write " + error;
+        return false;
     }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        error = "cannot write " + path + ": " + strerror(failure);
-    }
-    return ok;
+    return true;
 }

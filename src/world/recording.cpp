@@ -1,18 +1,12 @@
 #include "world/recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "actors/player.h"
+#include "media/atomic_file.h"
 #include "media/regular_file.h"
 
 namespace recording {
@@ -127,26 +121,6 @@ bool read(std::streambuf &in, std::vector<Stretch> &stretches, std::string &erro
     return true;
 }
 
-bool write_all(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno != EINTR) {
-            return false;
-        }
-        done += n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    return true;
-}
-
-// Sets the message from errno; always false.
-bool cannot_write(const std::string &path, std::string &error)
-{
-    error = "cannot write " + path + ": " + strerror(errno);
-    return false;
-}
-
 bool as_frames(bool ok, const std::vector<Stretch> &stretches, std::vector<Frame> &frames)
 {
     const std::vector<Frame> more = frames_of(stretches);
@@ -248,19 +222,8 @@ bool save(const std::string &path, const std::vector<Frame> &frames,
     }
     text += format(frames);
 
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
-        return cannot_write(path, error);
-    }
-    // mkstemp makes the file private; a recording is as readable as any file the user makes.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0 && write_all(fd, text);
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        cannot_write(path, error);
-        unlink(temporary.c_str());
+    if (!write_file_atomically(path, {text}, error)) {
+        error = "cannot write " + error;
         return false;
     }
     return true;

@@ -596,8 +596,7 @@ TEST(WavFiles, AFileThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_FALSE(write_wav("no_such_dir/t.wav", {0, 0}, 11025, error));
     EXPECT_NE(error.find("no_such_dir/t.wav"), std::string::npos) << error;
     EXPECT_NE(error.find(strerror(ENOENT)), std::string::npos) << error;
-    // A directory where the file should be: the temporary file is written, the rename fails,
-    // and the temporary file is removed again.
+    // A directory where the file should be: it is left as it is, and nothing is made beside it.
     std::filesystem::create_directory("taken.wav");
     EXPECT_FALSE(write_wav("taken.wav", {0, 0}, 11025, error));
     EXPECT_NE(error.find(strerror(EISDIR)), std::string::npos) << error;

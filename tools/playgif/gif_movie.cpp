@@ -1,11 +1,8 @@
 #include "gif_movie.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -29,12 +26,12 @@ bool put_loop_forever(GifFileType *gif)
 
 }  // namespace
 
+// An unfinished movie's temporary file goes with file_.
 GifMovie::~GifMovie()
 {
     if (gif_) {
         int code = 0;
         EGifCloseFile(gif_, &code);
-        std::remove(temp_path_.c_str());
     }
 }
 
@@ -58,23 +55,18 @@ bool GifMovie::open(const std::string &path, int width, int height,
                       static_cast<GifByteType>(colours_[i] >> 8),
                       static_cast<GifByteType>(colours_[i])};
     }
-    path_ = path;
-    temp_path_ = path + ".tmp";
     width_ = width;
     height_ = height;
     delay_cs_ = delay_cs;
-    // Opened here rather than by giflib, which would make the file readable by its owner only.
-    const int fd = ::open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        error = "cannot write " + temp_path_;
+    path_ = path;
+    if (!file_.create(path, error)) {
+        error = "cannot write " + error;
         return false;
     }
     int code = 0;
-    gif_ = EGifOpenFileHandle(fd, &code);
+    gif_ = EGifOpenFileName(file_.temporary().c_str(), false, &code);
     if (!gif_) {
-        ::close(fd);
-        std::remove(temp_path_.c_str());
-        error = gif_error("cannot write " + temp_path_, code);
+        error = gif_error("cannot write " + path_, code);
         return false;
     }
     EGifSetGifVersion(gif_, true);
@@ -83,7 +75,7 @@ bool GifMovie::open(const std::string &path, int width, int height,
         colour_map && EGifPutScreenDesc(gif_, width, height, bits, 0, colour_map) == GIF_OK;
     GifFreeMapObject(colour_map);
     if (!started || !put_loop_forever(gif_)) {
-        error = gif_error("cannot write " + temp_path_, gif_->Error);
+        error = gif_error("cannot write " + path_, gif_->Error);
         return false;
     }
     return true;
@@ -134,7 +126,7 @@ bool GifMovie::write_frame(int left, int top, int right, int bottom, const RgbPi
     EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
         EGifPutImageDesc(gif_, left, top, right - left, bottom - top, false, nullptr) != GIF_OK) {
-        error = gif_error("cannot write " + temp_path_, gif_->Error);
+        error = gif_error("cannot write " + path_, gif_->Error);
         return false;
     }
     std::vector<GifPixelType> line(right - left);
@@ -153,7 +145,7 @@ bool GifMovie::write_frame(int left, int top, int right, int bottom, const RgbPi
             line[x - left] = static_cast<GifPixelType>(found - colours_.begin() + 1);
         }
         if (EGifPutLine(gif_, line.data(), right - left) != GIF_OK) {
-            error = gif_error("cannot write " + temp_path_, gif_->Error);
+            error = gif_error("cannot write " + path_, gif_->Error);
             return false;
         }
     }
@@ -166,13 +158,12 @@ bool GifMovie::close(std::string &error)
     const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
     gif_ = nullptr;
     if (!closed) {
-        std::remove(temp_path_.c_str());
-        error = gif_error("cannot write " + temp_path_, code);
+        error = gif_error("cannot write " + path_, code);
+        file_.discard();
         return false;
     }
-    if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
-        std::remove(temp_path_.c_str());
-        error = "cannot rename " + temp_path_ + " to " + path_;
+    if (!file_.commit(error)) {
+        error = "cannot write " + error;
         return false;
     }
     return true;

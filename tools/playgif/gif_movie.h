@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "media/atomic_file.h"
+
 struct GifFileType;
 
 // Pixels as 0xRRGGBB, row by row from the top.
@@ -32,7 +34,8 @@ private:
     bool write_frame(int left, int top, int right, int bottom, const RgbPixels &pixels,
                      bool only_changes, std::string &error);
     GifFileType *gif_ = nullptr;
-    std::string path_, temp_path_;
+    std::string path_;
+    PendingFile file_;
     int width_ = 0, height_ = 0, delay_cs_ = 0;
     std::vector<uint32_t> colours_;  // sorted; colour i has index i + 1
     RgbPixels previous_;
