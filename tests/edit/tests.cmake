@@ -25,20 +25,9 @@ endforeach()
 
 # The editor's fuzz target, replayed over corpus_edit/ as an ordinary test; with PEELRUN_FUZZ also
 # linked with libFuzzer as fuzz_edit (tests/edit/fuzz runs it).
-add_library(peelrun_fuzz_edit_target OBJECT ${EDIT_FUZZ_DIR}/fuzz_edit.cpp
-            ${PROJECT_SOURCE_DIR}/tests/support/support.cpp)
-target_include_directories(peelrun_fuzz_edit_target PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(peelrun_fuzz_edit_target PUBLIC peelrun_core)
-
-add_executable(fuzz_edit_replay ${EDIT_FUZZ_DIR}/replay_main.cpp)
-target_link_libraries(fuzz_edit_replay PRIVATE peelrun_fuzz_edit_target)
+include(${EDIT_FUZZ_DIR}/fuzz_target.cmake)
+peelrun_fuzz_target(fuzz_edit ${EDIT_FUZZ_DIR}/fuzz_edit.cpp)
 add_test(NAME fuzz_edit_replay
          COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-display --private
                  $<TARGET_FILE:fuzz_edit_replay> ${EDIT_FUZZ_DIR}/corpus_edit)
 set_tests_properties(fuzz_edit_replay PROPERTIES TIMEOUT 120)
-
-if(PEELRUN_FUZZ)
-    add_executable(fuzz_edit)
-    target_link_libraries(fuzz_edit PRIVATE peelrun_fuzz_edit_target)
-    target_link_options(fuzz_edit PRIVATE -fsanitize=fuzzer)
-endif()

@@ -15,12 +15,10 @@
 //   the edits took it.
 #include <allegro.h>
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +27,7 @@
 #include "actors/enemy_kinds.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
+#include "tests/fuzz/fuzz_start.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 
@@ -41,9 +40,6 @@ const char *SAVED_PATH = "out.lvl";
 const char *AGAIN_PATH = "again.lvl";
 // The codes an edit paints: every brush, and a character that has no image.
 const char PAINTED[] = "TLWVAEMSB1234Z";
-
-test::TempDir *work_dir = nullptr;
-std::filesystem::path start_dir;
 
 [[noreturn]] void broken(const std::string &what)
 {
@@ -182,42 +178,17 @@ void run_edits(LevelEdit &edit, const std::string &edits)
     }
 }
 
-void close_down()
-{
-    delete work_dir;
-    work_dir = nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (allegro_init() != 0) {
-        fprintf(stderr, "allegro_init failed: is an X display reachable?\n");
-        exit(1);
-    }
-    set_color_depth(24);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
-        fprintf(stderr, "set_gfx_mode failed: %s\n", allegro_error);
-        exit(1);
-    }
-    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
-    // Allegro catches the signals of a crash to shut itself down; give them back, so that
-    // libFuzzer sees a broken rule (an abort) and keeps the input that broke it.
-    for (int sig : {SIGABRT, SIGSEGV, SIGILL, SIGFPE, SIGBUS}) {
-        signal(sig, SIG_DFL);
-    }
-    start_dir = std::filesystem::current_path();
-    work_dir = new test::TempDir;
-    test::write_test_media();
-    std::filesystem::current_path(start_dir);
-    atexit(close_down);
+    fuzz::start(fuzz::Media::TEST);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::filesystem::current_path(work_dir->path());
+    const fuzz::InWorkDir in_work_dir;
     const std::string input(reinterpret_cast<const char *>(data), size);
     const size_t level_end = input.find(static_cast<char>(SEPARATOR));
     const std::string level_bytes = input.substr(0, level_end);
@@ -237,6 +208,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check_round_trip(edit, level_bytes);
     check_game_loads(edit);
     run_edits(edit, edits);
-    std::filesystem::current_path(start_dir);
     return 0;
 }

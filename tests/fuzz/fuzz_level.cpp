@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "tests/fuzz/fuzz_start.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 #include "world/ticks.h"
@@ -33,10 +33,6 @@ const unsigned char SEPARATOR = 0xFF;
 const char *LEVEL_PATH = "media/fuzz.lvl";
 const char *COMPANION_PATH = "media/fuzz.inf";
 
-// Lives as long as the process; the test media and the files of each input are written in it.
-// Each input is run inside it, and libFuzzer's own paths are relative to where it was started.
-test::TempDir *work_dir = nullptr;
-std::filesystem::path start_dir;
 BITMAP *buffer = nullptr;
 
 int input_word(unsigned bits)
@@ -57,42 +53,25 @@ int input_word(unsigned bits)
     return word;
 }
 
-void close_down()
+void destroy_buffer()
 {
-    if (buffer) {
-        destroy_bitmap(buffer);
-        buffer = nullptr;
-    }
-    delete work_dir;
-    work_dir = nullptr;
+    destroy_bitmap(buffer);
+    buffer = nullptr;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (allegro_init() != 0) {
-        fprintf(stderr, "allegro_init failed: is an X display reachable?\n");
-        exit(1);
-    }
-    set_color_depth(24);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
-        fprintf(stderr, "set_gfx_mode failed: %s\n", allegro_error);
-        exit(1);
-    }
-    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    fuzz::start(fuzz::Media::TEST);
     buffer = create_bitmap_ex(24, 640, 480);
-    start_dir = std::filesystem::current_path();
-    work_dir = new test::TempDir;
-    test::write_test_media();
-    std::filesystem::current_path(start_dir);
-    atexit(close_down);
+    atexit(destroy_buffer);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::filesystem::current_path(work_dir->path());
+    const fuzz::InWorkDir in_work_dir;
     const std::string input(reinterpret_cast<const char *>(data), size);
     const size_t level_end = input.find(static_cast<char>(SEPARATOR));
     test::write_file(LEVEL_PATH, input.substr(0, level_end));
@@ -127,6 +106,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     level.reset();
-    std::filesystem::current_path(start_dir);
     return 0;
 }

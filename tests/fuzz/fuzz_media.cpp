@@ -11,23 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "media/img_stor.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
-#include "tests/support/support.h"
+#include "tests/fuzz/fuzz_start.h"
 
 namespace {
 
 const char *IMAGE_PATH = "input.tga";
 const char *SOUND_PATH = "input.wav";
-
-// Lives as long as the process; each input's file is written in it. libFuzzer's own paths are
-// relative to where it was started.
-test::TempDir *work_dir = nullptr;
-std::filesystem::path start_dir;
 
 [[noreturn]] void mismatch(const char *what)
 {
@@ -102,42 +96,22 @@ void load_sound(const uint8_t *data, size_t size)
     destroy_sample(library);
 }
 
-void close_down()
-{
-    delete work_dir;
-    work_dir = nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (allegro_init() != 0) {
-        fprintf(stderr, "allegro_init failed: is an X display reachable?\n");
-        exit(1);
-    }
-    set_color_depth(24);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
-        fprintf(stderr, "set_gfx_mode failed: %s\n", allegro_error);
-        exit(1);
-    }
-    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
-    start_dir = std::filesystem::current_path();
-    work_dir = new test::TempDir;
-    std::filesystem::current_path(start_dir);
-    atexit(close_down);
+    fuzz::start(fuzz::Media::NONE);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::filesystem::current_path(work_dir->path());
+    const fuzz::InWorkDir in_work_dir;
     if (tga_fault(data, size).empty()) {
         load_image(data, size);
     }
     if (wav_fault(data, size).empty()) {
         load_sound(data, size);
     }
-    std::filesystem::current_path(start_dir);
     return 0;
 }

@@ -1,5 +1,5 @@
-// Runs the level fuzz target once over every file named on the command line, and over every file
-// in every directory named there, so that the corpus is part of the ordinary test suite, with or
+// Runs a fuzz target once over every file named on the command line, and over every file in
+// every directory named there, so that its corpus is part of the ordinary test suite, with or
 // without libFuzzer.
 #include <cstdint>
 #include <cstdio>
