@@ -25,17 +25,7 @@ expect 1 "line 2: the recording runs past 1000000 frames$" 512 \
     "$LVLSOLVE" solve "$LEVEL" --prefix "$WORK/long.rec"
 
 # A level of 50 MiB with a bouncer every 64 cells: the search ends at its memory cap.
-width=3500000
-air=$(head -c "$width" /dev/zero | tr '\0' 'A')
-{
-    for _ in $(seq 13); do printf '%s|' "$air"; done
-    printf 'AS'
-    awk -v n=$((width / 64 - 1)) 'BEGIN { for (i = 0; i < n; i++) printf "%63s1", "" }' | tr ' ' 'A'
-    printf 'E|'
-    head -c "$width" /dev/zero | tr '\0' 'T'
-    printf '|\n'
-} >"$WORK/huge.lvl"
-printf 'S1|' >"$WORK/huge.inf"
+"$PEELRUN_SOURCE/scripts/huge-level" "$WORK/huge.lvl"
 ONE_LINE=0 expect 1 "no run found within the search: it reached its memory cap of 64 MiB" 768 \
     "$LVLSOLVE" solve "$WORK/huge.lvl" --memory 64
 
