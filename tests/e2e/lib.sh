@@ -31,6 +31,22 @@ WHITE="255 255 255"
 # shellcheck disable=SC2034
 YELLOW="255 255 0"
 
+# The colours of the test media that `tgaprobe media` writes, for the codes the scripts look for.
+# shellcheck disable=SC2034
+AIR="60 90 160"
+# shellcheck disable=SC2034
+GROUND="110 70 30"
+# shellcheck disable=SC2034
+GROUND_TOP="40 120 40"
+# shellcheck disable=SC2034
+EXIT="200 200 210"
+# shellcheck disable=SC2034
+PLAYER="250 140 20"
+# shellcheck disable=SC2034
+BANANA="230 210 40"
+# shellcheck disable=SC2034
+BOUNCER="190 30 30"
+
 MENU_ENTRIES=("New Game" "Options" "High Scores" "Exit")
 
 # Size of a 640 x 480 screenshot as the game writes it: an uncompressed 24-bit TGA.
@@ -53,15 +69,19 @@ ok() {
 
 # ---------------------------------------------------------------- set-up and clean-up
 
-# Runs the calling script again under its own Xvfb (which with-display stops afterwards), unless
-# it already runs under one.
+# The size of the private screen, as with-display takes it. A script whose program wants another
+# screen sets this before e2e_start_display.
+E2E_SCREEN=640x480x24
+
+# Runs the calling script again under its own Xvfb of E2E_SCREEN (which with-display stops
+# afterwards), unless it already runs under one.
 e2e_start_display() {
     [ -x "${PEELRUN:-}" ] || fail "PEELRUN must name the game binary"
     [ -n "${PEELRUN_SOURCE:-}" ] || fail "PEELRUN_SOURCE must name the repository"
     [ -x "${PEELRUN_TOOLS:-}/tgaprobe" ] || fail "PEELRUN_TOOLS must hold tgaprobe"
     if [ -z "${E2E_ON_DISPLAY:-}" ]; then
         export E2E_ON_DISPLAY=1
-        exec "$PEELRUN_SOURCE/scripts/with-display" --private --size 640x480x24 \
+        exec "$PEELRUN_SOURCE/scripts/with-display" --private --size "$E2E_SCREEN" \
             bash "$0" "$@"
     fi
 }

@@ -4,21 +4,10 @@
 # saved and the editor quits. The level checks then pass the saved file, the game's loader reads
 # the painted cells back and the solver finishes the level. Quitting with unsaved changes asks.
 set -euo pipefail
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # shellcheck source=tests/edit/e2e_helpers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../edit/e2e_helpers.sh"
 editor_start_display "$@"
 e2e_setup
-
-# The colours of tgaprobe's test media.
-AIR="60 90 160"
-GROUND="110 70 30"
-GROUND_TOP="40 120 40"
-EXIT="200 200 210"
-PLAYER="250 140 20"
-BANANA="230 210 40"
-BOUNCER="190 30 30"
 
 # ---------------------------------------------------------------- the command line
 

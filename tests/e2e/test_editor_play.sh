@@ -3,17 +3,15 @@
 # start with the game's keys and head-up display, Escape comes back to the editor as it was; F6
 # plays from the column under the pointer; the end of the game comes back to the editor too.
 set -euo pipefail
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # shellcheck source=tests/edit/e2e_helpers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../edit/e2e_helpers.sh"
 editor_start_display "$@"
 e2e_setup
 
-PLAYER="250 140 20"
 # The player's sprite is 20 pixels wide: how many of its pixels a band of the screen shows.
 player_pixels() {
-    probe screen.tga count 250 140 20 "$1" 0 "$2" 480
+    # shellcheck disable=SC2086 # the colour is three numbers
+    probe screen.tga count $PLAYER "$1" 0 "$2" 480
 }
 
 # A start at the left, no exit, and a pit in columns 10 and 11 to fall out of the map through.

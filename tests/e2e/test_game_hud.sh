@@ -19,9 +19,9 @@ expect_text screenshot.tga left 64 64 "$YELLOW" "x 0"
 ok "score, time and banana count drawn in yellow"
 
 # The colours of tgaprobe's test media: the banana icon, the player at the start and the air.
-[ "$(probe screenshot.tga pixel 32 64)" = "230 210 40" ] || fail "no banana icon at (32, 64)"
-[ "$(probe screenshot.tga pixel 16 432)" = "250 140 20" ] || fail "no player at (16, 432)"
-[ "$(probe screenshot.tga pixel 100 200)" = "60 90 160" ] || fail "no air tile at (100, 200)"
+[ "$(probe screenshot.tga pixel 32 64)" = "$BANANA" ] || fail "no banana icon at (32, 64)"
+[ "$(probe screenshot.tga pixel 16 432)" = "$PLAYER" ] || fail "no player at (16, 432)"
+[ "$(probe screenshot.tga pixel 100 200)" = "$AIR" ] || fail "no air tile at (100, 200)"
 [ "$(probe screenshot.tga count 110 70 30 0 448 192 480)" -eq $((192 * 32)) ] ||
     fail "the ground row is not drawn"
 ok "the level is drawn under the display"

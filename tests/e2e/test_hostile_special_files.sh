@@ -35,7 +35,7 @@ start_play
 # The map is read: its air is drawn (the colour of tgaprobe's test media), where the empty map of
 # the first game showed nothing.
 play_screenshot
-[ "$(probe screenshot.tga pixel 100 200)" = "60 90 160" ] ||
+[ "$(probe screenshot.tga pixel 100 200)" = "$AIR" ] ||
     fail "the level under the FIFO companion is not drawn"
 hold Escape 0.3
 wait_menu 0

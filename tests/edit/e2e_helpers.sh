@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# Helpers of the level editor's end-to-end tests, on top of tests/e2e/lib.sh. A script begins
+# Helpers of the level editor's end-to-end tests, on top of tests/e2e/lib.sh, which this file
+# sources. A script of tests/e2e begins
 #
-#     source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
-#     source "$PEELRUN_SOURCE/tests/edit/e2e_helpers.sh"
+#     source "$(dirname "${BASH_SOURCE[0]}")/../edit/e2e_helpers.sh"
 #     editor_start_display "$@"   # runs the script again on a private 800 x 600 x 24 Xvfb
 #     e2e_setup
 #
@@ -13,7 +13,12 @@
 # the same, the pointer is always inside it and xdotool's keys reach it. Its map shows cell
 # (column, row) at x 32 column, y 32 row, scrolled to column 0 when it opens.
 
-# The editor's screenshot, 800 x 600 at 24 bits.
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+# The editor's screen and its screenshot, 800 x 600 at 24 bits.
+# shellcheck disable=SC2034
+E2E_SCREEN=800x600x24
 # shellcheck disable=SC2034
 SCREENSHOT_BYTES=$((18 + 800 * 600 * 3))
 # The colours of the editor's own lines of text.
@@ -22,18 +27,16 @@ EDITOR_GOOD="80 255 80"
 # shellcheck disable=SC2034
 EDITOR_BAD="255 80 80"
 # The lines of text below the map: the file, the checks' verdict, the messages.
+# shellcheck disable=SC2034
 FILE_LINE=534
+# shellcheck disable=SC2034
 CHECK_LINE=546
+# shellcheck disable=SC2034
 MESSAGE_LINE=558
 
 editor_start_display() {
     [ -x "${PEELRUN_EDIT:-}" ] || fail "PEELRUN_EDIT must name the editor"
     [ -x "${PEELRUN_DUMP:-}" ] || fail "PEELRUN_DUMP must name the level dump program"
-    [ -n "${PEELRUN_SOURCE:-}" ] || fail "PEELRUN_SOURCE must name the repository"
-    if [ -z "${E2E_ON_DISPLAY:-}" ]; then
-        export E2E_ON_DISPLAY=1
-        exec "$PEELRUN_SOURCE/scripts/with-display" --private --size 800x600x24 bash "$0" "$@"
-    fi
     e2e_start_display "$@"
 }
 

@@ -19,8 +19,7 @@ foreach(script ${EDIT_E2E_TESTS})
     get_filename_component(name ${script} NAME_WE)
     set_property(TEST e2e_${name} APPEND PROPERTY ENVIRONMENT
                  "PEELRUN_EDIT=$<TARGET_FILE:peelrun-edit>"
-                 "PEELRUN_DUMP=$<TARGET_FILE:edit_dump_level>"
-                 "PEELRUN_EDIT_HELPERS=${EDIT_TEST_DIR}/e2e_helpers.sh")
+                 "PEELRUN_DUMP=$<TARGET_FILE:edit_dump_level>")
 endforeach()
 
 # The editor's fuzz target, replayed over corpus_edit/ as an ordinary test; with PEELRUN_FUZZ also
