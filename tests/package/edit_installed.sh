@@ -8,21 +8,10 @@
 set -euo pipefail
 editor=$1
 installed_media=$2
+# shellcheck source=tests/package/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+installed_setup "$editor" 1024x768x24 "$@"
 
-export PEELRUN=$editor
-if [ -z "${E2E_ON_DISPLAY:-}" ]; then
-    export E2E_ON_DISPLAY=1
-    exec "$PEELRUN_SOURCE/scripts/with-display" --private --size 1024x768x24 bash "$0" "$@"
-fi
-# The helpers of the end-to-end tests are written for scripts without set -e.
-set +e
-# shellcheck source=../e2e/lib.sh
-source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
-
-scratch=$(mktemp -d /tmp/peelrun-edit-installed-XXXXXX) || fail "no scratch directory"
-trap 'stop_game; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home"
-unset XDG_DATA_HOME
 mkdir -p "$HOME/levels"
 cp "$installed_media/grass01.lvl" "$installed_media/grass01.inf" "$HOME/levels/"
 chmod u+w "$HOME/levels"/*
@@ -31,14 +20,14 @@ cd "$HOME/levels" || fail "cannot enter $HOME/levels"
 # The map fills the top 800 x 480 pixels of the window with the level's tiles; a map drawn
 # without the images would be black.
 map_drawn() {
-    probe grab "$scratch/screen.tga" &&
-        [ "$(probe "$scratch/screen.tga" count 0 0 0 0 0 800 480)" -lt 19200 ]
+    probe grab "$SCRATCH/screen.tga" &&
+        [ "$(probe "$SCRATCH/screen.tga" count 0 0 0 0 0 800 480)" -lt 19200 ]
 }
 
-"$editor" grass01.lvl >"$scratch/editor.log" 2>&1 &
+"$editor" grass01.lvl >"$SCRATCH/editor.log" 2>&1 &
 GAME_PID=$!
 wait_until 20 map_drawn ||
-    fail "the editor did not draw the level's map ($(grep -v ALSA "$scratch/editor.log" | tail -3))"
+    fail "the editor did not draw the level's map ($(grep -v ALSA "$SCRATCH/editor.log" | tail -3))"
 [ "$(readlink "$HOME/.local/share/peelrun/media")" = "$installed_media" ] ||
     fail "the editor's directory has no media link to $installed_media"
 ok "the installed editor opens a level and draws its map with the installed images"

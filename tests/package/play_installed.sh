@@ -8,28 +8,17 @@
 set -euo pipefail
 launcher=$1
 installed_media=$2
+# shellcheck source=tests/package/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+installed_setup "$launcher" 640x480x24 "$@"
 
-# The helpers of the end-to-end tests; they are written for scripts without set -e.
-export PEELRUN=$launcher
-if [ -z "${E2E_ON_DISPLAY:-}" ]; then
-    export E2E_ON_DISPLAY=1
-    exec "$PEELRUN_SOURCE/scripts/with-display" --private --size 640x480x24 bash "$0" "$@"
-fi
-set +e
-# shellcheck source=../e2e/lib.sh
-source "$PEELRUN_SOURCE/tests/e2e/lib.sh"
-
-scratch=$(mktemp -d /tmp/peelrun-installed-XXXXXX) || fail "no scratch directory"
-trap 'stop_game; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home"
-unset XDG_DATA_HOME
-mkdir -p "$HOME" "$scratch/elsewhere"
+mkdir -p "$SCRATCH/elsewhere"
 players_dir=$HOME/.local/share/peelrun
-cd "$scratch/elsewhere" || fail "cannot enter $scratch/elsewhere"
+cd "$SCRATCH/elsewhere" || fail "cannot enter $SCRATCH/elsewhere"
 
-"$launcher" >"$scratch/game.log" 2>&1 &
+"$launcher" >"$SCRATCH/game.log" 2>&1 &
 GAME_PID=$!
-wait_until 20 screen_shows_menu 0 || fail "the main menu did not show ($(tail -3 "$scratch/game.log"))"
+wait_until 20 screen_shows_menu 0 || fail "the main menu did not show ($(tail -3 "$SCRATCH/game.log"))"
 ok "the installed game shows its main menu"
 [ "$(readlink "$players_dir/media")" = "$installed_media" ] ||
     fail "$players_dir/media does not link to $installed_media"
@@ -42,7 +31,7 @@ black=$(probe screenshot.tga count 0 0 0 0 0 640 480)
 [ "$black" -lt 3072 ] || fail "the first level is not drawn: $black of 307200 pixels are black"
 [ -n "$(clock_seconds screenshot.tga)" ] || fail "the head-up display shows no clock near 2:00"
 ok "a game starts and draws the first level ($black black pixels)"
-[ ! -e "$scratch/elsewhere/screenshot.tga" ] || fail "the screenshot went to the starting directory"
+[ ! -e "$SCRATCH/elsewhere/screenshot.tga" ] || fail "the screenshot went to the starting directory"
 [ ! -e "$installed_media/../screenshot.tga" ] && [ ! -e "$installed_media/screenshot.tga" ] ||
     fail "the screenshot went into the installed data"
 ok "F10 wrote $players_dir/screenshot.tga"
