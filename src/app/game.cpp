@@ -2,7 +2,6 @@
 
 #include <allegro.h>
 
-#include "app/helper.h"
 #include "app/key_bindings.h"
 #include "world/level.h"
 #include "world/ticks.h"
@@ -43,8 +42,8 @@ bool GameSession::pass()
 {
     // The loop never reads the keyboard buffer: once the game's first key press is in it, the
     // keys are sampled on every pass; before that, held keys do nothing.
-    if (keypressed()) {
-        sample_keys();
+    if (keypressed() && sample_keys(inputs_)) {
+        status_ = GAME_OVER;
     }
     if (last_frame_tick_ + FRAME_SPACING < ticks) {
         run_frame();
@@ -59,23 +58,6 @@ int GameSession::finish()
     const int score = static_cast<int>(level_->get_score());
     level_.reset();
     return score;
-}
-
-void GameSession::sample_keys()
-{
-    inputs_[0] = 0;
-    inputs_[1] = 0;
-    if (key[KEY_ESC]) {
-        status_ = GAME_OVER;
-    }
-    if (key[KEY_F10]) {
-        take_screenshot();
-    }
-    for (const KeyBinding &binding : KEY_BINDINGS) {
-        if (key[binding.scancode]) {
-            inputs_[binding.player] |= binding.input;
-        }
-    }
 }
 
 // The frame that completes a level or ends the game is drawn and shown too. Its status replaces

@@ -31,7 +31,6 @@ public:
     const int *inputs() const { return inputs_; }
 
 private:
-    void sample_keys();
     void run_frame();
 
     BITMAP *buffer_;

@@ -19,4 +19,9 @@ inline constexpr KeyBinding KEY_BINDINGS[] = {
     {KEY_W, 1, INPUT_JUMP},     {KEY_LCONTROL, 1, INPUT_FIRE},
 };
 
+// One sampling of the keys during play, in the game and in the editor's play-tests: both input
+// words are rebuilt from the keys that are down, and F10 saves a screenshot. True when Escape is
+// down, which ends the game.
+bool sample_keys(int inputs[2]);
+
 #endif

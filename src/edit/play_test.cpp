@@ -11,26 +11,6 @@
 
 namespace {
 
-// Rebuilds both input words from the keys that are down with the game's bindings; Escape ends
-// the game, F10 saves a screenshot, as in the game loop's sampling.
-void sample_keys(int *inputs, int &status, bool &escaped)
-{
-    inputs[0] = 0;
-    inputs[1] = 0;
-    if (key[KEY_ESC]) {
-        status = GAME_OVER;
-        escaped = true;
-    }
-    if (key[KEY_F10]) {
-        take_screenshot();
-    }
-    for (const KeyBinding &binding : KEY_BINDINGS) {
-        if (key[binding.scancode]) {
-            inputs[binding.player] |= binding.input;
-        }
-    }
-}
-
 const int NOTE_Y = 490;
 
 }  // namespace
@@ -111,8 +91,9 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
     bool escaped = false;
     const int note = makecol(255, 255, 255);
     while (!stop) {
-        if (keypressed()) {
-            sample_keys(inputs, status, escaped);
+        if (keypressed() && sample_keys(inputs)) {
+            status = GAME_OVER;
+            escaped = true;
         }
         if (last_frame_tick + FRAME_SPACING < ticks) {
             last_frame_tick = ticks;
