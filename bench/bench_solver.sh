@@ -2,9 +2,10 @@
 # The solver's time and memory: `lvlsolve solve` on every shipped level, with the options its
 # recording was found with (the "# Found with: lvlsolve solve ..." line of
 # tests/recordings/<level>.rec, or --beam 3000 without one), must finish within 20 s of wall
-# time and 512 MiB of peak resident memory. Then a generated level of 50 MiB with a bouncer every
-# 64 cells, which no search can hold, must end at the solver's own memory cap (1 GiB unless
-# --memory is given) with "no run found within the search", within the cap and the level itself.
+# time and 512 MiB of peak resident memory. Then a level of 50 MiB with a bouncer every 64 cells
+# (scripts/huge-level), which no search can hold, must end at the solver's own memory cap (1 GiB
+# unless --memory is given) with "no run found within the search", within the cap and the level
+# itself.
 #
 #   bench/bench_solver.sh [BUILD]      (BUILD: the build directory, build unless given)
 #
@@ -60,17 +61,7 @@ for level in media/*.lvl; do
     run "solve $name ${options[*]}" "$MAX_SECONDS" "$MAX_MIB" 0 solve "$level" "${options[@]}"
 done
 
-width=3500000
-air=$(head -c "$width" /dev/zero | tr '\0' 'A')
-{
-    for _ in $(seq 13); do printf '%s|' "$air"; done
-    printf 'AS'
-    awk -v n=$((width / 64 - 1)) 'BEGIN { for (i = 0; i < n; i++) printf "%63s1", "" }' | tr ' ' 'A'
-    printf 'E|'
-    head -c "$width" /dev/zero | tr '\0' 'T'
-    printf '|\n'
-} >"$work/huge.lvl"
-printf 'S1|' >"$work/huge.inf"
+scripts/huge-level "$work/huge.lvl"
 # The level itself is the caller's: its rows and enemies come on top of the search's cap.
 level_mib=$(( $(stat -c %s "$work/huge.lvl") * 2 / 1048576 + 64 ))
 run "solve a 50 MiB level" 120 $((1024 + level_mib)) 1 solve "$work/huge.lvl"
