@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "icon.h"
+#include "media/tool_graphics.h"
 #include "media/wav_file.h"
 #include "media_out.h"
 #include "pixel_art.h"
@@ -129,22 +130,6 @@ int make_sounds(const fs::path &art_dir, const fs::path &out_dir, std::set<std::
     return 0;
 }
 
-// Pixels in 24-bit bitmaps are laid out after the graphics mode, so a mode is set before any
-// bitmap is made; otherwise red and blue would come out swapped.
-bool start_allegro()
-{
-    if (allegro_init() != 0) {
-        fprintf(stderr, "mkmedia: cannot start Allegro (is an X display reachable?)\n");
-        return false;
-    }
-    set_color_depth(24);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
-        fprintf(stderr, "mkmedia: cannot set a 640 x 480 x 24 mode: %s\n", allegro_error);
-        return false;
-    }
-    return true;
-}
-
 int usage()
 {
     fprintf(stderr,
@@ -163,7 +148,7 @@ int main(int argc, char **argv)
     }
     if (argc == 4 && std::string(argv[1]) == "--icon") {
         std::string error;
-        if (!start_allegro()) {
+        if (!start_tool_graphics("mkmedia")) {
             return 1;
         }
         return write_icons(argv[2], argv[3], error) ? 0 : fail(error);
@@ -172,7 +157,7 @@ int main(int argc, char **argv)
     if (preview != (argc == 4)) {
         return usage();
     }
-    if (!start_allegro()) {
+    if (!start_tool_graphics("mkmedia")) {
         return 1;
     }
     if (preview) {

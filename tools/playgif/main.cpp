@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gif_movie.h"
+#include "media/tool_graphics.h"
 #include "play_frames.h"
 #include "world/ticks.h"
 
@@ -29,21 +30,6 @@ int fail(const std::string &message)
 {
     fprintf(stderr, "playgif: %s\n", message.c_str());
     return 1;
-}
-
-// The layout of 24-bit memory bitmaps follows the graphics mode, so a mode is set first.
-bool start_allegro()
-{
-    if (allegro_init() != 0) {
-        fprintf(stderr, "playgif: cannot start Allegro (is an X display reachable?)\n");
-        return false;
-    }
-    set_color_depth(24);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
-        fprintf(stderr, "playgif: cannot set a 640 x 480 x 24 mode: %s\n", allegro_error);
-        return false;
-    }
-    return true;
 }
 
 int make_gif(const std::string &level, const std::string &recording_file, const std::string &out,
@@ -98,7 +84,7 @@ int main(int argc, char **argv)
     if (argc - first != 3) {
         return usage();
     }
-    if (!start_allegro()) {
+    if (!start_tool_graphics("playgif")) {
         return 1;
     }
     return make_gif(argv[first], argv[first + 1], argv[first + 2], frame_count);
