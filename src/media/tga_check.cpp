@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "media/little_endian.h"
+
 namespace {
 
 const size_t HEADER_BYTES = 18;
@@ -11,11 +13,6 @@ const int TYPE_GREY = 3;
 const int TYPE_RUN_LENGTH = 8;
 const int PACKET_RUN = 0x80;
 const int PACKET_COUNT = 0x7f;
-
-unsigned little16(const unsigned char *p)
-{
-    return p[0] | p[1] << 8;
-}
 
 // The header fields that the reader uses, at their offsets in the 18 bytes.
 struct Header {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "media/little_endian.h"
+
 namespace {
 
 const size_t RIFF_HEADER_BYTES = 12;
@@ -10,17 +12,6 @@ const size_t CHUNK_HEADER_BYTES = 8;
 // The loader reads this much of a format chunk, whatever length the chunk gives.
 const uint32_t FORMAT_BYTES = 16;
 const unsigned FORMAT_PCM = 1;
-
-unsigned little16(const unsigned char *p)
-{
-    return p[0] | p[1] << 8;
-}
-
-uint32_t little32(const unsigned char *p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 std::string number(long long n)
 {

@@ -6,22 +6,7 @@
 #include <cstring>
 
 #include "media/atomic_file.h"
-
-namespace {
-
-void put16(std::string &out, unsigned value)
-{
-    out += static_cast<char>(value & 0xff);
-    out += static_cast<char>((value >> 8) & 0xff);
-}
-
-void put32(std::string &out, unsigned value)
-{
-    put16(out, value & 0xffff);
-    put16(out, value >> 16);
-}
-
-}  // namespace
+#include "media/little_endian.h"
 
 std::string wav_bytes(const std::vector<int16_t> &samples, int rate)
 {
