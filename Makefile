@@ -62,4 +62,5 @@ docs: build
 	scripts/install-deps --docs
 	scripts/with-display $(BUILD)/tools/playgif media/grass01.lvl tests/recordings/grass01.rec docs/play.gif
 	scripts/level-screenshots $(BUILD)/peelrun
+	scripts/editor-screenshot $(BUILD)
 	scripts/with-display dist/make-icons $(BUILD)/tools/mkmedia media dist/icons
