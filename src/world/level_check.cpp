@@ -8,6 +8,7 @@
 #include <map>
 
 #include "actors/enemy_kinds.h"
+#include "media/media_table.h"
 #include "media/regular_file.h"
 #include "world/mov_help.h"
 
@@ -34,9 +35,10 @@ struct Codes {
         for (size_t k = 0; k < ENEMY_KIND_COUNT; ++k) {
             marker[static_cast<unsigned char>(ENEMY_KINDS[k].marker)] = true;
         }
-        for (char c : {TILE_AIR, TILE_EXIT, TILE_REVIVE, TILE_GROUND, TILE_GROUND_TOP,
-                       TILE_WATER_TOP, TILE_WATER, TILE_START}) {
-            tile[static_cast<unsigned char>(c)] = true;
+        for (const MediaFile &file : MEDIA_TABLE) {
+            if (file.kind == MediaKind::TILE) {
+                tile[static_cast<unsigned char>(file.code)] = true;
+            }
         }
     }
     bool marker[256] = {};
