@@ -55,25 +55,8 @@ std::string read_bytes(const std::string &path)
     return text.str();
 }
 
-std::vector<std::string> rows_of(const LevelEdit &edit)
-{
-    std::vector<std::string> rows;
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        rows.push_back(edit.row(r));
-    }
-    return rows;
-}
-
-size_t count_of(const LevelEdit &edit, char code)
-{
-    size_t count = 0;
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        for (char c : edit.row(r)) {
-            count += c == code;
-        }
-    }
-    return count;
-}
+using test::count_of;
+using test::rows_of;
 
 void check_round_trip(const LevelEdit &edit, const std::string &level_bytes)
 {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "edit/level_edit.h"
 #include "media/media_table.h"
 #include "media/wav_file.h"
 #include "world/level.h"
@@ -241,6 +242,26 @@ std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>>
 std::vector<int> run_frames(Level &level, int input0, int frame_count)
 {
     return run_frames(level, std::vector<std::pair<int, int>>(frame_count, {input0, 0}));
+}
+
+std::vector<std::string> rows_of(const LevelEdit &edit)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        rows.push_back(edit.row(r));
+    }
+    return rows;
+}
+
+int count_of(const LevelEdit &edit, char code)
+{
+    int count = 0;
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        for (char c : edit.row(r)) {
+            count += c == code;
+        }
+    }
+    return count;
 }
 
 }  // namespace test

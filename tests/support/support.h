@@ -9,6 +9,7 @@
 
 struct BITMAP;
 class Level;
+class LevelEdit;
 
 namespace test {
 
@@ -107,6 +108,10 @@ int run_frame(Level &level, int input0, int input1 = 0);
 std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>> &inputs);
 // The same with one input word for player 0 (player 1 gets 0), repeated for a number of frames.
 std::vector<int> run_frames(Level &level, int input0, int frame_count);
+
+// The fifteen rows of a level in the editor, and how many of its cells hold a code.
+std::vector<std::string> rows_of(const LevelEdit &edit);
+int count_of(const LevelEdit &edit, char code);
 
 }  // namespace test
 

@@ -12,25 +12,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-Rows rows_of(const LevelEdit &edit)
-{
-    Rows rows;
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        rows.push_back(edit.row(r));
-    }
-    return rows;
-}
-
-int count_of(const LevelEdit &edit, char code)
-{
-    int count = 0;
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        for (char c : edit.row(r)) {
-            count += c == code;
-        }
-    }
-    return count;
-}
+using test::count_of;
+using test::rows_of;
 
 class EditModel : public testing::Test {
 protected:
