@@ -71,12 +71,12 @@ const Path PATHS[] = {
 };
 
 // Each path is made afresh in a directory of its own.
-class SpecialPathTest : public testing::Test {
+class NonRegularPathTest : public testing::Test {
 protected:
     test::TempDir dir;
 };
 
-TEST_F(SpecialPathTest, ToldApartWithoutBlocking)
+TEST_F(NonRegularPathTest, ToldApartWithoutBlocking)
 {
     for (const Path &p : PATHS) {
         SCOPED_TRACE(p.what);
@@ -91,7 +91,7 @@ TEST_F(SpecialPathTest, ToldApartWithoutBlocking)
     }
 }
 
-TEST_F(SpecialPathTest, ReadWholeUpToItsLimit)
+TEST_F(NonRegularPathTest, ReadWholeUpToItsLimit)
 {
     const std::string content(5000, 'q');
     test::write_file("five_thousand", content);
@@ -104,7 +104,7 @@ TEST_F(SpecialPathTest, ReadWholeUpToItsLimit)
 
 // A level or companion path that is no regular file reads as a missing file: the rows stay as
 // the last load left them, and there are no markers.
-TEST_F(SpecialPathTest, LevelLoaderTakesThemForMissingFiles)
+TEST_F(NonRegularPathTest, LevelLoaderTakesThemForMissingFiles)
 {
     const std::vector<std::string> rows = test::rows_at_bottom({"AS1BAA", "LLLLLL"});
     for (const Path &p : PATHS) {
