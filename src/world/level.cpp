@@ -16,9 +16,6 @@ namespace {
 const unsigned PICKUP_POINTS = 100;
 const unsigned KILL_POINTS = 500;
 const unsigned DEATH_PENALTY = 1000;
-// Positions are ints: a cell further right than this has a centre that an int cannot hold, so
-// nothing could ever stand in it or see it, and a row keeps no more cells than this.
-const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
 // Bytes of a level file read at a time.
 const size_t LEVEL_READ_BUFFER = 1 << 16;
 
@@ -141,17 +138,19 @@ void Level::load_level(const char *file)
 std::string Level::read_marker_set(const char *file) const
 {
     std::string markers;
-    const std::string path(file);
-    if (path.size() < 3) {
+    const std::string companion = companion_path(file);
+    if (!is_regular_file(companion)) {
         return markers;
     }
-    const std::string companion_path = path.substr(0, path.size() - 3) + "inf";
-    if (!is_regular_file(companion_path)) {
-        return markers;
-    }
-    std::ifstream companion(companion_path);
-    std::getline(companion, markers, '|');
+    std::ifstream companion_file(companion);
+    std::getline(companion_file, markers, '|');
     return markers;
+}
+
+std::string companion_path(const std::string &level_path)
+{
+    const size_t n = level_path.size();
+    return n < 3 ? std::string() : level_path.substr(0, n - 3) + "inf";
 }
 
 // Every marker becomes what it stands for and leaves a plain tile behind, row by row from the

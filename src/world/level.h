@@ -1,6 +1,8 @@
 #ifndef WORLD_LEVEL_H
 #define WORLD_LEVEL_H
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,14 @@ const int PLAY_ON = 4;
 
 // tile_image holds this for a code that has no image; such a cell is not drawn.
 const int NO_IMAGE = -1;
+
+// Positions are ints: a cell further right than this has a centre that an int cannot hold, so
+// nothing could ever stand in it or see it, and a row keeps no more cells than this.
+const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
+
+// The companion file of a level file: the path with "inf" for its last three characters; empty
+// when the path is too short to have them, and then the level has no markers.
+std::string companion_path(const std::string &level_path);
 
 // Seconds on the clock when a level file starts, and what a picked-up banana adds to them.
 const double LEVEL_SECONDS = 120.0;

@@ -14,8 +14,6 @@
 
 namespace level_check {
 
-const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
-
 namespace {
 
 // A level of junk would have a problem in every cell: past this many, they are only counted.
@@ -413,11 +411,6 @@ private:
 };
 
 }  // namespace
-
-std::string companion_path(const std::string &path)
-{
-    return path.size() < 3 ? std::string() : path.substr(0, path.size() - 3) + "inf";
-}
 
 std::vector<Problem> check(const std::string &path, const std::vector<std::string> &rows,
                            const Companion &companion)

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "world/level.h"
+
 namespace level_check {
 
 // One problem. text is the line lvlcheck prints: "file:row:column: what is wrong" (rows and
@@ -44,13 +46,9 @@ struct Companion {
     bool ended = true;       // a '|' ends the marker set
 };
 
-// The cells the loader keeps of a row (world/level.cpp): positions are ints, and a cell further
-// right has a centre that an int cannot hold.
-extern const size_t MAX_ROW_CELLS;
-
-// The companion file's path: the last three characters of path replaced by "inf"; empty when the
-// path is too short to have them.
-std::string companion_path(const std::string &path);
+// The loader's own row limit and companion path (world/level.h), as the checks apply them.
+using ::companion_path;
+using ::MAX_ROW_CELLS;
 
 // The problems of a level in memory: its rows as the loader reads them (fifteen of them) and its
 // companion. path names the level in the texts and gives the companion's name.
