@@ -1,6 +1,5 @@
 #include "edit/level_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <memory>
 
 #include "actors/enemy_kinds.h"
+#include "media/regular_file.h"
 #include "world/level_check.h"
 
 using level_check::MAX_ROW_CELLS;
@@ -23,9 +23,7 @@ const size_t MAX_LEVEL_BYTES = (MAX_ROW_CELLS + 1) * MAP_ROWS + READ_CHUNK;
 // What follows the rows, or the marker set, is kept up to this size.
 const size_t MAX_KEPT_TAIL = 1 << 20;
 
-enum class Opened { OK, MISSING, FAILED };
-
-std::string kind_of_file(mode_t mode)
+std::string kind_of_file(unsigned mode)
 {
     if (S_ISDIR(mode)) {
         return "a directory";
@@ -42,26 +40,11 @@ std::string kind_of_file(mode_t mode)
     return "not a regular file";
 }
 
-// Opens a regular file for reading without ever waiting on a FIFO. On failure, why says so.
-Opened open_regular(const std::string &path, int &fd, std::string &why)
+// Why a level's file could not be opened, in the editor's words: the system's, or what the
+// path names instead of a regular file.
+std::string why_not_opened(const RegularFile &file)
 {
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        why = strerror(error);
-        return error == ENOENT ? Opened::MISSING : Opened::FAILED;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        why = strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        why = "it is " + kind_of_file(info.st_mode);
-    } else {
-        return Opened::OK;
-    }
-    close(fd);
-    fd = -1;
-    return Opened::FAILED;
+    return file.error() != 0 ? strerror(file.error()) : "it is " + kind_of_file(file.mode());
 }
 
 // Hands the file to consume piece by piece, up to limit bytes in all. Returns false when a read
@@ -151,25 +134,23 @@ private:
 
 void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
 {
-    int fd = -1;
-    std::string why;
-    const Opened opened = open_regular(path, fd, why);
-    if (opened == Opened::MISSING) {
+    const RegularFile level(path);
+    if (level.error() == ENOENT) {
         result.missing = true;
         result.notes.push_back(path + " does not exist yet: a new level");
         return;
     }
-    if (opened == Opened::FAILED) {
-        result.notes.push_back("cannot read " + path + ": " + why);
+    if (level.fd() < 0) {
+        result.notes.push_back("cannot read " + path + ": " + why_not_opened(level));
         return;
     }
     result.found = true;
     RowSplitter splitter(file);
     bool cut = false;
+    std::string why;
     const bool read_all = read_pieces(
-        fd, MAX_LEVEL_BYTES, [&](const char *data, size_t size) { splitter.consume(data, size); },
-        cut, why);
-    close(fd);
+        level.fd(), MAX_LEVEL_BYTES,
+        [&](const char *data, size_t size) { splitter.consume(data, size); }, cut, why);
     if (!read_all) {
         result.notes.push_back("reading " + path + " failed (" + why + "): what was read is shown");
     }
@@ -203,23 +184,21 @@ void read_markers(const std::string &path, LevelFile &file, LevelRead &result)
         result.notes.push_back("the path " + path + " is too short to have a companion file");
         return;
     }
-    int fd = -1;
-    std::string why;
-    const Opened opened = open_regular(companion, fd, why);
-    if (opened != Opened::OK) {
+    const RegularFile markers(companion);
+    if (markers.fd() < 0) {
         // A new level has no companion yet; that is no news.
-        if (result.found || opened == Opened::FAILED) {
-            result.notes.push_back("cannot read the companion " + companion + ": " + why +
-                                   "; saving writes it");
+        if (result.found || markers.error() != ENOENT) {
+            result.notes.push_back("cannot read the companion " + companion + ": " +
+                                   why_not_opened(markers) + "; saving writes it");
         }
         return;
     }
     std::string text;
     bool cut = false;
+    std::string why;
     const bool read_all = read_pieces(
-        fd, 2 * MAX_KEPT_TAIL, [&](const char *data, size_t size) { text.append(data, size); }, cut,
-        why);
-    close(fd);
+        markers.fd(), 2 * MAX_KEPT_TAIL,
+        [&](const char *data, size_t size) { text.append(data, size); }, cut, why);
     if (!read_all) {
         result.notes.push_back("reading " + companion + " failed (" + why + ")");
     }

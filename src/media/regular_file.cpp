@@ -11,51 +11,48 @@
 
 namespace {
 
-// An open descriptor of a regular file, closed when it goes; fd is -1 when the path names none,
-// and why says what it names instead.
-struct RegularFile {
-    explicit RegularFile(const std::string &path)
-    {
-        // O_NONBLOCK: opening a FIFO that nobody writes to returns at once instead of waiting.
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            why = errno == ENOENT ? "no such file" : system_reason(errno);
-            return;
-        }
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            why = "not a regular file";
-            close(fd);
-            fd = -1;
-        }
+std::string system_reason(int error)
+{
+    std::string reason = strerror(error);
+    if (!reason.empty()) {
+        reason[0] = static_cast<char>(tolower(static_cast<unsigned char>(reason[0])));
     }
-    ~RegularFile()
-    {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    RegularFile(const RegularFile &) = delete;
-    RegularFile &operator=(const RegularFile &) = delete;
-
-    static std::string system_reason(int error)
-    {
-        std::string reason = strerror(error);
-        if (!reason.empty()) {
-            reason[0] = static_cast<char>(tolower(static_cast<unsigned char>(reason[0])));
-        }
-        return reason;
-    }
-
-    int fd = -1;
-    struct stat info = {};
-    std::string why;
-};
+    return reason;
+}
 
 }  // namespace
 
+RegularFile::RegularFile(const std::string &path)
+{
+    // O_NONBLOCK: opening a FIFO that nobody writes to returns at once instead of waiting.
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errno;
+        why_ = error_ == ENOENT ? "no such file" : system_reason(error_);
+        return;
+    }
+    struct stat info = {};
+    const bool known = fstat(fd_, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        mode_ = known ? info.st_mode : 0;
+        why_ = "not a regular file";
+        close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = info.st_size;
+}
+
+RegularFile::~RegularFile()
+{
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
 bool is_regular_file(const std::string &path)
 {
-    return RegularFile(path).fd >= 0;
+    return RegularFile(path).fd() >= 0;
 }
 
 std::string read_regular_file(const std::string &path, size_t max_bytes,
@@ -63,15 +60,15 @@ std::string read_regular_file(const std::string &path, size_t max_bytes,
 {
     bytes.clear();
     RegularFile file(path);
-    if (file.fd < 0) {
-        return file.why;
+    if (file.fd() < 0) {
+        return file.why();
     }
     const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
-    if (static_cast<unsigned long long>(file.info.st_size) > max_bytes) {
+    if (static_cast<unsigned long long>(file.size()) > max_bytes) {
         return too_large;
     }
     // The size is only a hint: the file may grow or shrink while it is read.
-    bytes.resize(static_cast<size_t>(file.info.st_size) + 1);
+    bytes.resize(static_cast<size_t>(file.size()) + 1);
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -81,13 +78,13 @@ std::string read_regular_file(const std::string &path, size_t max_bytes,
             }
             bytes.resize(std::min(filled * 2, max_bytes + 1));
         }
-        const ssize_t got = read(file.fd, bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = read(file.fd(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             bytes.clear();
-            return RegularFile::system_reason(errno);
+            return system_reason(errno);
         }
         if (got == 0) {
             break;
