@@ -111,18 +111,18 @@ SAMPLE *decode_wav(PACKFILE *file)
     return load_wav_pf(file);
 }
 
-// A kind of media file: the file name ending that the library's loaders would read it by, what
+// A format of media file: the file name ending that the library's loaders would read it by, what
 // it is called in a report, the check its bytes must pass, and the decoder of its bytes.
 template <typename T>
-struct MediaKind {
+struct MediaFormat {
     const char *extension;
     const char *name;
     std::string (*fault)(const unsigned char *, size_t);
     T *(*decode)(PACKFILE *);
 };
 
-const MediaKind<BITMAP> IMAGE = {".tga", "TGA image", tga_fault, decode_tga};
-const MediaKind<SAMPLE> SOUND = {".wav", "WAV sound", wav_fault, decode_wav};
+const MediaFormat<BITMAP> IMAGE = {".tga", "TGA image", tga_fault, decode_tga};
+const MediaFormat<SAMPLE> SOUND = {".wav", "WAV sound", wav_fault, decode_wav};
 
 bool has_extension(const char *path, const char *extension)
 {
@@ -143,7 +143,7 @@ void report_unloaded(const char *path, const std::string &why)
 
 // Reads the file once, checks its bytes and decodes them; null, reported, when any step fails.
 template <typename T>
-T *load_checked(const char *path, const MediaKind<T> &kind)
+T *load_checked(const char *path, const MediaFormat<T> &kind)
 {
     std::string why;
     std::vector<unsigned char> bytes;
