@@ -1,5 +1,6 @@
 #include "edit/level_edit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "media/atomic_file.h"
@@ -290,6 +291,72 @@ void LevelEdit::remove_column()
         const std::string &row = file_.rows[r];
         if (!row.empty()) {
             record({Change::SHRINK, row.back(), 0, r, row.size() - 1, 0});
+        }
+    }
+    end_stroke();
+}
+
+// ---------------------------------------------------------------- regions
+
+CellRect CellRect::between(int row0, size_t column0, int row1, size_t column1)
+{
+    CellRect rect;
+    rect.top = std::min(row0, row1);
+    rect.bottom = std::max(row0, row1);
+    rect.left = std::min(column0, column1);
+    rect.right = std::max(column0, column1);
+    return rect;
+}
+
+void LevelEdit::fill(int row0, size_t column0, int row1, size_t column1, char code)
+{
+    begin_stroke();
+    if (code == TILE_START) {
+        paint(row1, column1, code);
+    } else {
+        const CellRect rect = CellRect::between(row0, column0, row1, column1);
+        for (int r = std::max(rect.top, 0); r <= rect.bottom && r < MAP_ROWS; ++r) {
+            for (size_t c = rect.left; c <= rect.right && c < level_check::MAX_ROW_CELLS; ++c) {
+                paint(r, c, code);
+            }
+        }
+    }
+    end_stroke();
+}
+
+CellBlock LevelEdit::copy(const CellRect &rect) const
+{
+    CellBlock block;
+    for (int r = std::max(rect.top, 0); r <= rect.bottom && r < MAP_ROWS; ++r) {
+        const std::string &row = file_.rows[r];
+        std::string cells(rect.columns(), TILE_AIR);
+        if (rect.left < row.size()) {
+            row.copy(&cells[0], std::min(cells.size(), row.size() - rect.left), rect.left);
+        }
+        block.rows.push_back(std::move(cells));
+    }
+    return block;
+}
+
+void LevelEdit::cut(const CellRect &rect)
+{
+    begin_stroke();
+    for (int r = std::max(rect.top, 0); r <= rect.bottom && r < MAP_ROWS; ++r) {
+        const size_t end = std::min(rect.right + 1, file_.rows[r].size());
+        for (size_t c = rect.left; c < end; ++c) {
+            paint(r, c, TILE_AIR);
+        }
+    }
+    end_stroke();
+}
+
+void LevelEdit::paste(const CellBlock &block, int r, size_t column)
+{
+    begin_stroke();
+    for (size_t k = 0; k < block.rows.size() && r + static_cast<long>(k) < MAP_ROWS; ++k) {
+        const std::string &cells = block.rows[k];
+        for (size_t c = 0; c < cells.size() && column + c < level_check::MAX_ROW_CELLS; ++c) {
+            paint(r + static_cast<int>(k), column + c, cells[c]);
         }
     }
     end_stroke();

@@ -7,6 +7,26 @@
 
 #include "edit/level_file.h"
 
+// The rectangle of cells between two corner cells, given either way round.
+struct CellRect {
+    int top = 0;
+    int bottom = 0;
+    size_t left = 0;
+    size_t right = 0;
+
+    static CellRect between(int row0, size_t column0, int row1, size_t column1);
+    int rows() const { return bottom - top + 1; }
+    size_t columns() const { return right - left + 1; }
+};
+
+// Cells copied out of a level, the top row first: rows of one length.
+struct CellBlock {
+    std::vector<std::string> rows;
+
+    bool empty() const { return rows.empty(); }
+    size_t width() const { return rows.empty() ? 0 : rows[0].size(); }
+};
+
 // The level being edited: its two files, the changes made to them and the way back. Every
 // change is kept as the cells it changed, so undo reaches back to the opening of the level in
 // memory that grows with what was changed, not with the size of the level.
@@ -43,6 +63,21 @@ public:
     void paint(int r, size_t column, char code);
     void end_stroke();
     bool in_stroke() const { return stroke_open_; }
+
+    // The region tools, a step each. Cells are painted as paint() paints them: past the end of
+    // a row they grow the shorter rows first, and rows beyond the map or cells beyond the
+    // longest row allowed are left out.
+    //
+    // Fills the rectangle between two corner cells with a code. The start, of which a level
+    // keeps one, goes to the second corner alone (where a drag ended), and the rest of the
+    // rectangle stays as it was.
+    void fill(int row0, size_t column0, int row1, size_t column1, char code);
+    // The cells of a rectangle; a cell past the end of its row is copied as air.
+    CellBlock copy(const CellRect &rect) const;
+    // Turns the cells of a rectangle to air; past the end of a row there is nothing to cut.
+    void cut(const CellRect &rect);
+    // Paints a block with its top left cell at a cell. A start in it moves the level's start.
+    void paste(const CellBlock &block, int r, size_t column);
 
     // One cell of air more, or one cell less, at the end of every row: a step each.
     void add_column();
