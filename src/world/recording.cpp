@@ -198,17 +198,26 @@ std::vector<Frame> frames_of(const std::vector<Stretch> &stretches)
     return frames;
 }
 
-std::string format(const std::vector<Frame> &frames)
+std::vector<Stretch> stretches_of(const std::vector<Frame> &frames)
 {
-    std::string text;
+    std::vector<Stretch> stretches;
     size_t i = 0;
     while (i < frames.size()) {
         size_t end = i + 1;
         while (end < frames.size() && frames[end] == frames[i]) {
             ++end;
         }
-        text += std::to_string(end - i) + " " + keys_of(frames[i]) + "\n";
+        stretches.push_back({static_cast<int>(end - i), frames[i]});
         i = end;
+    }
+    return stretches;
+}
+
+std::string format(const std::vector<Frame> &frames)
+{
+    std::string text;
+    for (const Stretch &stretch : stretches_of(frames)) {
+        text += std::to_string(stretch.frames) + " " + keys_of(stretch.keys) + "\n";
     }
     return text;
 }
