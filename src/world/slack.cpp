@@ -31,10 +31,13 @@ std::vector<int> default_pauses()
 }
 
 std::vector<solver::Slack> measure(Level &level, const std::vector<recording::Stretch> &stretches,
-                                   const std::vector<int> &pauses)
+                                   const std::vector<int> &pauses, const std::atomic<bool> *cancel)
 {
     std::vector<solver::Slack> counts;
     for (int pause : pauses) {
+        if (cancel != nullptr && *cancel) {
+            break;
+        }
         counts.push_back(solver::slack(level, stretches, pause));
     }
     return counts;

@@ -6,6 +6,7 @@
 // still finish. lvlsolve's slack command and the editor's finishability check both measure and
 // word it here.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ const Bar HUMAN_BARS[] = {{1, 90}, {3, 70}};
 // The pauses measured unless others are asked for: those of the bars.
 std::vector<int> default_pauses();
 
-// Measures every pause in turn, with the rules of solver::slack.
+// Measures every pause in turn, with the rules of solver::slack. A set cancel flag stops it
+// before the next pause: the counts then hold the pauses measured so far.
 std::vector<solver::Slack> measure(Level &level, const std::vector<recording::Stretch> &stretches,
-                                   const std::vector<int> &pauses);
+                                   const std::vector<int> &pauses,
+                                   const std::atomic<bool> *cancel = nullptr);
 
 // The share of lines whose paused run still finishes, in whole percent rounded down; 0 for a
 // recording of no lines.
