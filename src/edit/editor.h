@@ -1,18 +1,21 @@
 #ifndef EDIT_EDITOR_H
 #define EDIT_EDITOR_H
 
-#include <chrono>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "edit/live_checks.h"
+#include "edit/message.h"
+#include "edit/painter.h"
+#include "edit/panel.h"
 #include "edit/problems.h"
+#include "edit/screen_layout.h"
+#include "edit/search.h"
 
 struct BITMAP;
 class Level;
 class LevelEdit;
-class SolveJob;
 
 // What the editor asks of the program that runs it, in answer to a key.
 enum class Command {
@@ -23,24 +26,25 @@ enum class Command {
     SCREENSHOT,  // save the screen as editor.tga
 };
 
-// The editor's screen and what the keys and the mouse do to it: the map at the top, scrolled by
-// whole columns, with the palette, the brush, the cell under the pointer, the checks' verdict
-// and a line of messages below it. It draws into a buffer of the window's size and changes the
-// level through its LevelEdit; the program that runs it hands over every key and mouse event,
-// plays the level when asked, and shows the buffer.
+// The editor's screen and what the keys and the mouse mean on it: the map at the top, scrolled
+// by whole columns, with the panel below it. The keys and the mouse are read here; the strokes
+// are the Painter's, the checks the LiveChecks', the search the Search's and the panel the
+// Panel's. It draws into a buffer of the window's size; the program that runs it hands over
+// every key and mouse event, plays the level when asked, and shows the buffer.
 class Editor {
 public:
-    static constexpr int WIDTH = 800;
-    static constexpr int HEIGHT = 600;
-    static constexpr int MAP_HEIGHT = 480;
-    // Whole columns in the map's 800 pixels.
-    static constexpr int VIEW_COLUMNS = WIDTH / 32;
+    static constexpr int WIDTH = layout::WIDTH;
+    static constexpr int HEIGHT = layout::HEIGHT;
+    static constexpr int MAP_HEIGHT = layout::MAP_HEIGHT;
+    static constexpr int VIEW_COLUMNS = layout::VIEW_COLUMNS;
 
     enum Button { LEFT, RIGHT, MIDDLE };
-    enum Tone { INFO, GOOD, BAD };
+    using Tone = Message::Tone;
+    static constexpr Tone INFO = Message::INFO;
+    static constexpr Tone GOOD = Message::GOOD;
+    static constexpr Tone BAD = Message::BAD;
 
     Editor(LevelEdit &edit, const Level &media);
-    ~Editor();
     Editor(const Editor &) = delete;
     Editor &operator=(const Editor &) = delete;
 
@@ -63,7 +67,7 @@ public:
     // the same buffer may be left as it is there: after anything else has drawn into it (a
     // play-test), forget_drawn() makes the next frame whole.
     void draw(BITMAP *buffer);
-    void forget_drawn();
+    void forget_drawn() { panel_.forget_drawn(); }
 
     void say(const std::string &text, Tone tone);
 
@@ -72,15 +76,15 @@ public:
     char brush() const { return brush_; }
     bool grid() const { return grid_; }
     bool asking_to_quit() const { return asking_; }
-    const std::string &message() const { return message_; }
+    const std::string &message() const { return message_.text; }
     // The column under the pointer, for Command::PLAY_HERE.
     size_t play_column() const { return play_column_; }
     const std::vector<FoundProblem> &problems();
-    bool searching() const;
+    bool searching() const { return search_.running(); }
 
 private:
     bool over_map(int x, int y) const { return x >= 0 && x < WIDTH && y >= 0 && y < MAP_HEIGHT; }
-    size_t column_at(int x) const { return scroll_ + static_cast<size_t>(x / 32); }
+    size_t column_at(int x) const { return scroll_ + static_cast<size_t>(x / TILE_SIZE); }
     size_t max_scroll() const;
 
     Command control_key(int scancode);
@@ -90,29 +94,17 @@ private:
     void paint_to(int x, int y);
     void pick(int x, int y);
     void next_problem();
-    void start_search();
     void save();
-    void save_recording();
-    void check_if_changed();
-    bool answer_current() const;
-
+    void say(const Message &message) { message_ = message; }
     void draw_map_marks(BITMAP *buffer);
-    void draw_path(BITMAP *buffer);
-    // What the panel below the map shows, apart from the message and the palette's pictures.
-    struct PanelText {
-        std::string brush, cell, width, file, check, search;
-        Tone check_tone = GOOD;
-        int search_frames = -1;  // frames searched, or -1 with no search running
-        std::string key() const;
-    };
-    PanelText panel_text() const;
-    void draw_panel(BITMAP *buffer);
-    void draw_palette(BITMAP *panel, const PanelText &text);
-    void draw_status(BITMAP *panel, const PanelText &text);
-    void draw_quit_question(BITMAP *buffer);
 
     LevelEdit &edit_;
     const Level &media_;
+    Painter painter_;
+    LiveChecks checks_;
+    Search search_;
+    Panel panel_;
+
     size_t scroll_ = 0;
     char brush_;
     bool grid_ = false;
@@ -120,31 +112,11 @@ private:
 
     int pointer_x_ = -1;
     int pointer_y_ = -1;
-    // The button that paints while it is held, and the cell it painted last (when it has
-    // painted one since the pointer came over the map).
-    bool painting_ = false;
+    // The button that paints while it is held.
     Button paint_button_ = LEFT;
-    bool has_last_cell_ = false;
-    int last_row_ = 0;
-    size_t last_column_ = 0;
     size_t play_column_ = 0;
 
-    std::string message_;
-    Tone tone_ = INFO;
-
-    unsigned long checked_revision_ = 0;
-    bool checked_once_ = false;
-    std::chrono::steady_clock::time_point checked_at_;
-    std::vector<FoundProblem> problems_;
-    int focused_problem_ = -1;
-
-    std::unique_ptr<SolveJob> search_;
-    // The panel as last drawn, what it showed, and the buffer it was last copied into.
-    BITMAP *panel_ = nullptr;
-    std::string panel_key_;
-    const BITMAP *panel_shown_in_ = nullptr;
-    unsigned long searched_revision_ = 0;
-    bool answer_said_ = false;
+    Message message_;
 };
 
 #endif

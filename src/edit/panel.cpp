@@ -1,0 +1,238 @@
+#include "edit/panel.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+
+#include "edit/level_edit.h"
+#include "edit/live_checks.h"
+#include "edit/map_view.h"
+#include "edit/palette.h"
+#include "edit/screen_layout.h"
+#include "edit/search.h"
+#include "edit/solve_job.h"
+#include "world/level.h"
+
+namespace {
+
+using layout::HEIGHT;
+using layout::MAP_HEIGHT;
+using layout::WIDTH;
+
+const int TILE = TILE_SIZE;
+const int TEXT_HEIGHT = 8;
+const int PANEL_LEFT = 8;
+
+// The palette: one box a brush, its image with its key below.
+const int PALETTE_TOP = 486;
+const int PALETTE_SPACING = 46;
+const int KEY_LABEL_Y = PALETTE_TOP + TILE + 4;
+// Beside it, the brush, the cell under the pointer and the width.
+const int SIDE_LEFT = 620;
+
+// The lines of text below the palette.
+const int FILE_LINE = 534;
+const int CHECK_LINE = 546;
+const int MESSAGE_LINE = 558;
+const int PROGRESS_LINE = 570;
+const int HELP_LINE = 582;
+
+const int PROGRESS_WIDTH = 300;
+
+int colour(int r, int g, int b)
+{
+    return makecol(r, g, b);
+}
+
+int tone_colour(Message::Tone tone)
+{
+    switch (tone) {
+    case Message::GOOD:
+        return colour(80, 255, 80);
+    case Message::BAD:
+        return colour(255, 80, 80);
+    default:
+        return colour(255, 255, 255);
+    }
+}
+
+// A line of text cut to the width of the window.
+std::string fitted(const std::string &text)
+{
+    const size_t room = WIDTH / TEXT_HEIGHT - 2;
+    return text.size() <= room ? text : text.substr(0, room - 3) + "...";
+}
+
+void print(BITMAP *buffer, int x, int y, int text_colour, const std::string &text)
+{
+    textout_ex(buffer, font, fitted(text).c_str(), x, y, text_colour, -1);
+}
+
+}  // namespace
+
+Panel::Panel(const LevelEdit &edit, const Level &media, const LiveChecks &checks,
+             const Search &search)
+    : edit_(edit), media_(media), checks_(checks), search_(search)
+{
+}
+
+Panel::~Panel()
+{
+    if (picture_) {
+        destroy_bitmap(picture_);
+    }
+}
+
+bool Panel::in_palette(int x, int y)
+{
+    return y >= PALETTE_TOP && y < PALETTE_TOP + TILE && x >= PANEL_LEFT;
+}
+
+const Brush *Panel::brush_at(int x, int y)
+{
+    if (!in_palette(x, y)) {
+        return nullptr;
+    }
+    const size_t index = static_cast<size_t>((x - PANEL_LEFT) / PALETTE_SPACING);
+    if (index < BRUSH_COUNT && (x - PANEL_LEFT) % PALETTE_SPACING < TILE) {
+        return &BRUSHES[index];
+    }
+    return nullptr;
+}
+
+Panel::Text Panel::text_of(const Shown &shown) const
+{
+    Text text;
+    const Brush *brush = find_brush(shown.brush);
+    text.brush = std::string("brush: ") + (brush ? brush->name : "?") + " (" + shown.brush + ")";
+    text.cell = "cell: -";
+    if (shown.on_map) {
+        text.cell = "cell: " + std::to_string(shown.column) + ", " + std::to_string(shown.row);
+    }
+    text.width = "width: " + std::to_string(edit_.width());
+    text.file = edit_.path() + (edit_.modified() ? " (modified)" : "") + "   columns " +
+                std::to_string(shown.scroll) + "-" +
+                std::to_string(shown.scroll + layout::VIEW_COLUMNS - 1);
+    const std::vector<FoundProblem> &problems = checks_.found();
+    const int focused = checks_.focused();
+    if (problems.empty()) {
+        text.check = "checks: no problems";
+        text.check_tone = Message::GOOD;
+    } else {
+        const size_t first = focused >= 0 ? static_cast<size_t>(focused) : 0;
+        text.check = "checks: " + std::to_string(problems.size()) +
+                     (problems.size() == 1 ? " problem; " : " problems; ") +
+                     (focused >= 0 ? "#" + std::to_string(first + 1) : "first") + ": " +
+                     problems[first].text;
+        text.check_tone = Message::BAD;
+    }
+    if (search_.running()) {
+        text.search_frames = search_.frames_searched();
+        text.search = "frame " + std::to_string(text.search_frames) + ", column " +
+                      std::to_string(search_.best_column()) + "; Escape cancels";
+    }
+    return text;
+}
+
+std::string Panel::Text::key() const
+{
+    return brush + '\n' + cell + '\n' + width + '\n' + file + '\n' + check + '\n' + search;
+}
+
+// The panel changes far less often than the map: it is drawn into a picture of its own when
+// what it shows changes, and copied under the map when the buffer does not show it already.
+void Panel::draw(BITMAP *buffer, const Shown &shown)
+{
+    const Text text = text_of(shown);
+    const std::string key =
+        text.key() + '\n' + shown.message.text + static_cast<char>('0' + shown.message.tone);
+    if (buffer == shown_in_ && key == key_) {
+        return;
+    }
+    if (!picture_) {
+        picture_ = create_bitmap_ex(bitmap_color_depth(buffer), WIDTH, HEIGHT - MAP_HEIGHT);
+    }
+    BITMAP *target =
+        picture_ ? picture_ : create_sub_bitmap(buffer, 0, MAP_HEIGHT, WIDTH, HEIGHT - MAP_HEIGHT);
+    if (!target) {
+        return;
+    }
+    if (!picture_ || key != key_) {
+        clear_bitmap(target);
+        draw_palette(target, shown.brush, text);
+        draw_status(target, shown.message, text);
+    }
+    if (picture_) {
+        blit(picture_, buffer, 0, 0, 0, MAP_HEIGHT, picture_->w, picture_->h);
+        key_ = key;
+        shown_in_ = buffer;
+    } else {
+        destroy_bitmap(target);
+    }
+}
+
+// The panel's pictures are drawn with their top at the map's foot.
+void Panel::draw_palette(BITMAP *panel, char brush_code, const Text &text) const
+{
+    const int top = PALETTE_TOP - MAP_HEIGHT;
+    const int white = colour(255, 255, 255);
+    const int yellow = colour(255, 255, 0);
+    for (size_t i = 0; i < BRUSH_COUNT; ++i) {
+        const Brush &brush = BRUSHES[i];
+        const int x = PANEL_LEFT + static_cast<int>(i) * PALETTE_SPACING;
+        const int tile = media_.tile_image[static_cast<unsigned char>(tile_shown(brush.code))];
+        media_.store.draw_tile(tile, x, top, panel);
+        if (const char sprite = sprite_shown(brush.code)) {
+            media_.store.draw_sprite(media_.tile_image[static_cast<unsigned char>(sprite)],
+                                     x + TILE / 2, top + TILE / 2, panel);
+        }
+        const char label[2] = {brush.code, '\0'};
+        textout_centre_ex(panel, font, label, x + TILE / 2, KEY_LABEL_Y - MAP_HEIGHT,
+                          brush.code == brush_code ? yellow : white, -1);
+        if (brush.code == brush_code) {
+            rect(panel, x - 2, top - 2, x + TILE + 1, top + TILE + 1, yellow);
+            rect(panel, x - 3, top - 3, x + TILE + 2, top + TILE + 2, yellow);
+        }
+    }
+    print(panel, SIDE_LEFT, top, white, text.brush);
+    print(panel, SIDE_LEFT, top + 12, white, text.cell);
+    print(panel, SIDE_LEFT, top + 24, white, text.width);
+}
+
+void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text) const
+{
+    const int white = colour(255, 255, 255);
+    const int grey = colour(170, 170, 170);
+    print(panel, PANEL_LEFT, FILE_LINE - MAP_HEIGHT, white, text.file);
+    print(panel, PANEL_LEFT, CHECK_LINE - MAP_HEIGHT, tone_colour(text.check_tone), text.check);
+    print(panel, PANEL_LEFT, MESSAGE_LINE - MAP_HEIGHT, tone_colour(message.tone), message.text);
+    if (text.search_frames >= 0) {
+        const int y = PROGRESS_LINE - MAP_HEIGHT;
+        const int done = std::min(text.search_frames, SolveJob::FRAME_LIMIT);
+        rect(panel, PANEL_LEFT, y, PANEL_LEFT + PROGRESS_WIDTH + 1, y + TEXT_HEIGHT, white);
+        rectfill(panel, PANEL_LEFT + 1, y + 1,
+                 PANEL_LEFT + 1 + PROGRESS_WIDTH * done / SolveJob::FRAME_LIMIT,
+                 y + TEXT_HEIGHT - 1, colour(80, 160, 255));
+        print(panel, PANEL_LEFT + PROGRESS_WIDTH + 12, y, white, text.search);
+    }
+    print(panel, PANEL_LEFT, HELP_LINE - MAP_HEIGHT, grey,
+          "left paints, right air, middle/Alt+left picks; wheel, arrows, PgUp/PgDn, Home/End "
+          "scroll");
+    print(panel, PANEL_LEFT, HELP_LINE + 10 - MAP_HEIGHT, grey,
+          "^Z/^Y undo/redo ^S save ^Left/^Right column G grid F3 problem F5/F6 play F7 finish? "
+          "Esc");
+}
+
+void Panel::draw_quit_question(BITMAP *buffer)
+{
+    const int left = 120;
+    const int top = 200;
+    const int right = WIDTH - 120;
+    const int bottom = 264;
+    rectfill(buffer, left, top, right, bottom, colour(0, 0, 0));
+    rect(buffer, left, top, right, bottom, colour(255, 255, 0));
+    textout_centre_ex(buffer, font, "The level has unsaved changes.", WIDTH / 2, top + 16,
+                      colour(255, 255, 0), -1);
+    textout_centre_ex(buffer, font, "Y: save and quit   N: quit without saving   Escape: go back",
+                      WIDTH / 2, top + 40, colour(255, 255, 0), -1);
+}
