@@ -23,21 +23,22 @@ Editor::Editor(LevelEdit &edit, const Level &media)
       checks_(edit),
       search_(edit),
       panel_(edit, media, checks_, search_),
+      files_(edit),
+      regions_(edit),
       brush_(TILE_GROUND_TOP)
 {
-    std::string notes;
-    for (const std::string &note : edit_.notes()) {
-        notes += (notes.empty() ? "" : "; ") + note;
-    }
-    if (!notes.empty()) {
-        // A new level is no trouble; anything else opening found is.
-        say(notes, edit_.is_new() && edit_.notes().size() == 1 ? INFO : BAD);
-    }
+    say(FileCommands::opened_message(edit_));
 }
 
 void Editor::say(const std::string &text, Tone tone)
 {
-    message_ = {text, tone};
+    say(Message{text, tone});
+}
+
+void Editor::say(const Message &message)
+{
+    message_ = message;
+    message_is_answer_ = false;
 }
 
 size_t Editor::max_scroll() const
@@ -54,56 +55,72 @@ void Editor::set_scroll(size_t column)
 
 // ---------------------------------------------------------------- keys
 
-Command Editor::key(int scancode, int shifts)
+Command Editor::key(int scancode, int shifts, int character)
 {
-    if (asking_) {
-        return quit_answer(scancode);
+    // F10 shows what a question or a prompt looks like too.
+    if (scancode == KEY_F10) {
+        return Command::SCREENSHOT;
+    }
+    if (files_.busy()) {
+        return carry_out(files_.key(scancode, shifts, character));
+    }
+    if (showing_keys_) {
+        showing_keys_ = false;
+        return Command::NONE;
     }
     if (shifts & KB_CTRL_FLAG) {
-        return control_key(scancode);
+        return control_key(scancode, shifts);
     }
     return plain_key(scancode);
 }
 
 Command Editor::close_requested()
 {
-    if (asking_) {
+    if (files_.asking()) {
         return Command::NONE;
     }
-    return ask_or_quit();
-}
-
-Command Editor::ask_or_quit()
-{
     release_buttons();
-    if (!edit_.modified()) {
-        return Command::QUIT;
-    }
-    asking_ = true;
-    return Command::NONE;
+    return carry_out(files_.quit());
 }
 
-Command Editor::quit_answer(int scancode)
+// What the file commands said, and what follows from them.
+Command Editor::carry_out(FileCommands::Outcome outcome)
 {
-    switch (scancode) {
-    case KEY_Y:
-        asking_ = false;
-        save();
-        return edit_.modified() ? Command::NONE : Command::QUIT;
-    case KEY_N:
-        asking_ = false;
+    Message said;
+    if (files_.take_message(said)) {
+        say(said);
+    }
+    switch (outcome) {
+    case FileCommands::Outcome::QUIT:
         return Command::QUIT;
-    case KEY_ESC:
-        asking_ = false;
+    case FileCommands::Outcome::OPENED:
+        search_.cancel();
+        regions_.forget_level();
+        scroll_ = 0;
         return Command::NONE;
-    case KEY_F10:
-        return Command::SCREENSHOT;
     default:
         return Command::NONE;
     }
 }
 
-Command Editor::control_key(int scancode)
+Command Editor::escape()
+{
+    if (regions_.pasting()) {
+        regions_.cancel_paste();
+        say("no paste", INFO);
+    } else if (regions_.has_selection()) {
+        regions_.clear_selection();
+    } else if (searching()) {
+        search_.cancel();
+        say("cancelling the search...", INFO);
+    } else {
+        release_buttons();
+        return carry_out(files_.quit());
+    }
+    return Command::NONE;
+}
+
+Command Editor::control_key(int scancode, int shifts)
 {
     release_buttons();
     switch (scancode) {
@@ -114,10 +131,28 @@ Command Editor::control_key(int scancode)
         say(edit_.redo() ? "redone" : "nothing to redo", INFO);
         break;
     case KEY_S:
-        save();
+        if (shifts & KB_SHIFT_FLAG) {
+            files_.save_as();
+        } else {
+            files_.save();
+        }
+        return carry_out(FileCommands::Outcome::NONE);
+    case KEY_O:
+        files_.open();
         break;
+    case KEY_N:
+        return carry_out(files_.start_new());
     case KEY_R:
         say(search_.save_recording());
+        break;
+    case KEY_C:
+        say(regions_.copy());
+        break;
+    case KEY_X:
+        say(regions_.cut());
+        break;
+    case KEY_V:
+        say(regions_.start_paste());
         break;
     case KEY_RIGHT:
         edit_.add_column();
@@ -142,12 +177,10 @@ Command Editor::plain_key(int scancode)
     }
     switch (scancode) {
     case KEY_ESC:
-        if (searching()) {
-            search_.cancel();
-            say("cancelling the search...", INFO);
-            return Command::NONE;
-        }
-        return ask_or_quit();
+        return escape();
+    case KEY_F1:
+        showing_keys_ = true;
+        break;
     case KEY_G:
         grid_ = !grid_;
         break;
@@ -202,17 +235,17 @@ Command Editor::plain_key(int scancode)
     return Command::NONE;
 }
 
-void Editor::save()
+// ---------------------------------------------------------------- the mouse
+
+int Editor::row_within(int y) const
 {
-    std::string error;
-    if (edit_.save(error)) {
-        say("saved " + edit_.path() + " and its companion", GOOD);
-    } else {
-        say(error + "; the level is kept here, unsaved", BAD);
-    }
+    return std::clamp(y, 0, MAP_HEIGHT - 1) / TILE_SIZE;
 }
 
-// ---------------------------------------------------------------- the mouse
+size_t Editor::column_within(int x) const
+{
+    return column_at(std::clamp(x, 0, WIDTH - 1));
+}
 
 void Editor::mouse_move(int x, int y)
 {
@@ -221,13 +254,16 @@ void Editor::mouse_move(int x, int y)
     if (painter_.painting()) {
         paint_to(x, y);
     }
+    if (regions_.dragging()) {
+        regions_.drag_to(row_within(y), column_within(x));
+    }
 }
 
 void Editor::mouse_down(Button button, int x, int y, int shifts)
 {
     pointer_x_ = x;
     pointer_y_ = y;
-    if (asking_) {
+    if (files_.busy() || showing_keys_) {
         return;
     }
     if (Panel::in_palette(x, y)) {
@@ -239,11 +275,31 @@ void Editor::mouse_down(Button button, int x, int y, int shifts)
     if (!over_map(x, y)) {
         return;
     }
+    if (regions_.pasting()) {
+        if (button == LEFT) {
+            say(regions_.paste_at(y / TILE_SIZE, column_at(x)));
+        } else {
+            regions_.cancel_paste();
+            say("no paste", INFO);
+        }
+        return;
+    }
     if (button == MIDDLE || (button == LEFT && (shifts & KB_ALT_FLAG))) {
         pick(x, y);
         return;
     }
+    release_buttons();
     paint_button_ = button;
+    const int row = y / TILE_SIZE;
+    if (shifts & KB_SHIFT_FLAG) {
+        regions_.start_fill(row, column_at(x), button == LEFT ? brush_ : TILE_AIR);
+        return;
+    }
+    if (shifts & KB_CTRL_FLAG) {
+        regions_.start_select(row, column_at(x));
+        return;
+    }
+    regions_.clear_selection();
     painter_.start();
     paint_to(x, y);
 }
@@ -252,15 +308,23 @@ void Editor::mouse_up(Button button, int x, int y)
 {
     pointer_x_ = x;
     pointer_y_ = y;
-    if (painter_.painting() && button == paint_button_) {
+    if (button != paint_button_) {
+        return;
+    }
+    if (painter_.painting()) {
         paint_to(x, y);
         release_buttons();
+    }
+    if (regions_.dragging()) {
+        regions_.drag_to(row_within(y), column_within(x));
+        say(regions_.finish());
     }
 }
 
 void Editor::release_buttons()
 {
     painter_.stop();
+    regions_.cancel_drag();
 }
 
 void Editor::wheel(int notches)
@@ -322,6 +386,9 @@ void Editor::poll()
     Message answer;
     if (search_.take_answer(answer)) {
         say(answer);
+        message_is_answer_ = true;
+    } else if (message_is_answer_ && search_.verdict().text.empty()) {
+        say(Message());
     }
 }
 
@@ -343,8 +410,9 @@ void Editor::draw(BITMAP *buffer)
     shown.scroll = scroll_;
     shown.message = message_;
     panel_.draw(buffer, shown);
-    if (asking_) {
-        Panel::draw_quit_question(buffer);
+    files_.draw(buffer);
+    if (showing_keys_) {
+        Panel::draw_keys(buffer);
     }
     release_bitmap(buffer);
 }
@@ -363,7 +431,10 @@ void Editor::draw_map_marks(BITMAP *buffer)
         }
     }
     checks_.draw_marks(buffer, scroll_);
-    if (over_map(pointer_x_, pointer_y_) && !asking_) {
+    const bool on_map = over_map(pointer_x_, pointer_y_) && !files_.busy();
+    regions_.draw(buffer, scroll_, on_map, pointer_y_ / TILE_SIZE,
+                  on_map ? column_at(pointer_x_) : 0);
+    if (on_map && !regions_.pasting()) {
         const int x = pointer_x_ / TILE_SIZE * TILE_SIZE;
         const int y = pointer_y_ / TILE_SIZE * TILE_SIZE;
         rect(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, makecol(255, 255, 255));

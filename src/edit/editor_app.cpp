@@ -126,6 +126,11 @@ bool media_complete(const Level &media)
 
 }  // namespace
 
+std::string window_title(const std::string &path)
+{
+    return "Peel Run level editor: " + (path.empty() ? std::string("a new level") : path);
+}
+
 bool save_editor_screenshot(std::string &error)
 {
     if (!save_screen(SCREENSHOT, error)) {
@@ -157,6 +162,8 @@ int run_editor(const std::string &path)
     start_key_events();
     start_mouse_events();
     int wheel_z = mouse_z;
+    // The window's title names the file being edited, which Ctrl+O and Save As change.
+    std::string titled = edit.path();
 
     bool running = true;
     while (running) {
@@ -169,7 +176,12 @@ int run_editor(const std::string &path)
         }
         KeyEvent key;
         while (running && next_key_event(key)) {
-            running = carry_out(editor.key(key.scancode, key.shifts), editor, edit, buffer);
+            running = carry_out(editor.key(key.scancode, key.shifts, key.character), editor, edit,
+                                buffer);
+        }
+        if (edit.path() != titled) {
+            titled = edit.path();
+            set_window_title(window_title(titled).c_str());
         }
         // The editor reads its keys from its own queue; the buffer is only for play-tests.
         clear_keybuf();

@@ -8,6 +8,9 @@
 // editor until it quits. Returns the exit status.
 int run_editor(const std::string &path);
 
+// The window's title while the level file at path is edited.
+std::string window_title(const std::string &path);
+
 // Saves what the screen shows as editor.tga in the working directory, through a temporary file;
 // false, with the reason, when it cannot.
 bool save_editor_screenshot(std::string &error);

@@ -60,6 +60,21 @@ void LevelEdit::open(const std::string &path)
         start_new_level();
     }
     note_companion();
+    forget_history();
+}
+
+void LevelEdit::start_new()
+{
+    path_.clear();
+    file_ = LevelFile();
+    start_new_level();
+    notes_.clear();
+    is_new_ = true;
+    forget_history();
+}
+
+void LevelEdit::forget_history()
+{
     done_.clear();
     undone_.clear();
     stroke_ = Step();
@@ -469,10 +484,29 @@ bool LevelEdit::write_files(const std::string &path, const std::string &markers,
 
 bool LevelEdit::save(std::string &error)
 {
+    if (path_.empty()) {
+        error = "the level has no file name yet";
+        return false;
+    }
+    return save_to(path_, error);
+}
+
+bool LevelEdit::save_as(const std::string &path, std::string &error)
+{
+    if (!save_to(path, error)) {
+        return false;
+    }
+    path_ = path;
+    is_new_ = false;
+    return true;
+}
+
+bool LevelEdit::save_to(const std::string &path, std::string &error)
+{
     end_stroke();
     const std::string markers = marker_set_to_save();
     const std::string end = companion_end_to_save();
-    if (!write_files(path_, markers, end, error)) {
+    if (!write_files(path, markers, end, error)) {
         return false;
     }
     file_.marker_set = markers;

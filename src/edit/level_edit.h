@@ -44,6 +44,11 @@ public:
     // one that cannot be read starts a new level too, and notes() says why. Clears the history.
     void open(const std::string &path);
 
+    // Starts a new level of air over ground that has no file name yet: save_as gives it one.
+    // Clears the history.
+    void start_new();
+
+    // The level file's path; empty for a new level that has no name yet.
     const std::string &path() const { return path_; }
     // The file did not exist: the level is a new one, and nothing went wrong.
     bool is_new() const { return is_new_; }
@@ -101,6 +106,9 @@ public:
     // Writes the level file and its companion, each through a temporary file renamed over it.
     // On failure nothing is renamed, the level stays as it is in memory and error says why.
     bool save(std::string &error);
+    // Saves the two files under another name and goes on editing that file. On failure the level
+    // keeps its name and its changes.
+    bool save_as(const std::string &path, std::string &error);
     // Writes the same two files under another name (for play-testing); the level stays modified.
     bool write_copy(const std::string &path, std::string &error) const;
 
@@ -132,6 +140,8 @@ private:
     };
 
     void start_new_level();
+    void forget_history();
+    bool save_to(const std::string &path, std::string &error);
     void note_companion();
     void record(const Change &change);
     void apply(const Change &change, bool forward);

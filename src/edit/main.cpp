@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
         return fail(std::string("cannot open an 800 x 600 window at 24 bits: ") + allegro_error);
     }
-    set_window_title(("Peel Run level editor: " + path).c_str());
+    set_window_title(window_title(path).c_str());
     enable_hardware_cursor();
     select_mouse_cursor(MOUSE_CURSOR_ARROW);
     show_mouse(screen);

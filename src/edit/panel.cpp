@@ -3,7 +3,9 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "edit/key_list.h"
 #include "edit/level_edit.h"
 #include "edit/live_checks.h"
 #include "edit/map_view.h"
@@ -11,6 +13,7 @@
 #include "edit/screen_layout.h"
 #include "edit/search.h"
 #include "edit/solve_job.h"
+#include "edit/text_prompt.h"
 #include "world/level.h"
 
 namespace {
@@ -34,10 +37,16 @@ const int SIDE_LEFT = 620;
 const int FILE_LINE = 534;
 const int CHECK_LINE = 546;
 const int MESSAGE_LINE = 558;
+// The search's progress, or its verdict and what follows from it.
 const int PROGRESS_LINE = 570;
-const int HELP_LINE = 582;
+const int VERDICT_NOTE_LINE = 581;
+const int HELP_LINE = 592;
 
 const int PROGRESS_WIDTH = 300;
+
+// The prompt's box over the map, and the lines of names it lists at most.
+const int PROMPT_TOP = 150;
+const size_t PROMPT_MATCH_LINES = 8;
 
 int colour(int r, int g, int b)
 {
@@ -110,9 +119,12 @@ Panel::Text Panel::text_of(const Shown &shown) const
         text.cell = "cell: " + std::to_string(shown.column) + ", " + std::to_string(shown.row);
     }
     text.width = "width: " + std::to_string(edit_.width());
-    text.file = edit_.path() + (edit_.modified() ? " (modified)" : "") + "   columns " +
-                std::to_string(shown.scroll) + "-" +
-                std::to_string(shown.scroll + layout::VIEW_COLUMNS - 1);
+    // The range ends at the level's last column, short of the one past it that stays in view.
+    const size_t width = std::max(edit_.width(), size_t(1));
+    const size_t last = std::min(shown.scroll + layout::VIEW_COLUMNS - 1, width - 1);
+    text.file = (edit_.path().empty() ? "a new level without a name" : edit_.path()) +
+                (edit_.modified() ? " (modified)" : "") + "   columns " +
+                std::to_string(shown.scroll) + "-" + std::to_string(std::max(last, shown.scroll));
     const std::vector<FoundProblem> &problems = checks_.found();
     const int focused = checks_.focused();
     if (problems.empty()) {
@@ -128,15 +140,21 @@ Panel::Text Panel::text_of(const Shown &shown) const
     }
     if (search_.running()) {
         text.search_frames = search_.frames_searched();
-        text.search = "frame " + std::to_string(text.search_frames) + ", column " +
-                      std::to_string(search_.best_column()) + "; Escape cancels";
+        text.search = search_.measuring()
+                          ? "a run found: measuring how forgiving it is; Escape cancels"
+                          : "frame " + std::to_string(text.search_frames) + ", column " +
+                                std::to_string(search_.best_column()) + "; Escape cancels";
+    } else {
+        text.verdict = search_.verdict();
+        text.verdict_note = search_.verdict_note();
     }
     return text;
 }
 
 std::string Panel::Text::key() const
 {
-    return brush + '\n' + cell + '\n' + width + '\n' + file + '\n' + check + '\n' + search;
+    return brush + '\n' + cell + '\n' + width + '\n' + file + '\n' + check + '\n' + search + '\n' +
+           verdict.text + static_cast<char>('0' + verdict.tone) + '\n' + verdict_note;
 }
 
 // The panel changes far less often than the map: it is drawn into a picture of its own when
@@ -214,25 +232,110 @@ void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text)
                  PANEL_LEFT + 1 + PROGRESS_WIDTH * done / SolveJob::FRAME_LIMIT,
                  y + TEXT_HEIGHT - 1, colour(80, 160, 255));
         print(panel, PANEL_LEFT + PROGRESS_WIDTH + 12, y, white, text.search);
+    } else {
+        print(panel, PANEL_LEFT, PROGRESS_LINE - MAP_HEIGHT, tone_colour(text.verdict.tone),
+              text.verdict.text);
+        print(panel, PANEL_LEFT, VERDICT_NOTE_LINE - MAP_HEIGHT, tone_colour(Message::BAD),
+              text.verdict_note);
     }
     print(panel, PANEL_LEFT, HELP_LINE - MAP_HEIGHT, grey,
-          "left paints, right air, middle/Alt+left picks; wheel, arrows, PgUp/PgDn, Home/End "
-          "scroll");
-    print(panel, PANEL_LEFT, HELP_LINE + 10 - MAP_HEIGHT, grey,
-          "^Z/^Y undo/redo ^S save ^Left/^Right column G grid F3 problem F5/F6 play F7 finish? "
+          "F1 every key  ^O open ^S save ^Z undo  Shift/Ctrl+drag rectangle  F5 play F7 finish?  "
           "Esc");
 }
 
-void Panel::draw_quit_question(BITMAP *buffer)
+void Panel::draw_question(BITMAP *buffer, const std::string &question, const std::string &choices)
 {
     const int left = 120;
     const int top = 200;
     const int right = WIDTH - 120;
     const int bottom = 264;
+    const int yellow = colour(255, 255, 0);
     rectfill(buffer, left, top, right, bottom, colour(0, 0, 0));
-    rect(buffer, left, top, right, bottom, colour(255, 255, 0));
-    textout_centre_ex(buffer, font, "The level has unsaved changes.", WIDTH / 2, top + 16,
-                      colour(255, 255, 0), -1);
-    textout_centre_ex(buffer, font, "Y: save and quit   N: quit without saving   Escape: go back",
-                      WIDTH / 2, top + 40, colour(255, 255, 0), -1);
+    rect(buffer, left, top, right, bottom, yellow);
+    textout_centre_ex(buffer, font, question.c_str(), WIDTH / 2, top + 16, yellow, -1);
+    textout_centre_ex(buffer, font, choices.c_str(), WIDTH / 2, top + 40, yellow, -1);
+}
+
+void Panel::draw_prompt(BITMAP *buffer, const TextPrompt &prompt, const std::string &enter_does)
+{
+    const int left = 40;
+    const int top = PROMPT_TOP;
+    const int right = WIDTH - 40;
+    const int yellow = colour(255, 255, 0);
+    const int white = colour(255, 255, 255);
+    const int black = colour(0, 0, 0);
+    const int field_left = left + 12;
+    const int field_right = right - 12;
+    const size_t room = static_cast<size_t>(field_right - field_left - 8) / TEXT_HEIGHT;
+
+    // The names Tab listed, as many lines of them as the box holds.
+    std::vector<std::string> lines;
+    std::string line;
+    size_t listed = 0;
+    for (const std::string &name : prompt.matches()) {
+        if (!line.empty() && line.size() + 2 + name.size() > room) {
+            if (lines.size() + 1 == PROMPT_MATCH_LINES) {
+                break;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : "  ") + name;
+        ++listed;
+    }
+    if (listed < prompt.matches().size()) {
+        line += "  ... " + std::to_string(prompt.matches().size() - listed) + " more";
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    if (!prompt.note().empty()) {
+        lines.push_back(prompt.note());
+    }
+
+    const int bottom = top + 60 + static_cast<int>(lines.size()) * 12;
+    rectfill(buffer, left, top, right, bottom, black);
+    rect(buffer, left, top, right, bottom, yellow);
+    print(buffer, field_left, top + 10, yellow, prompt.question());
+    print(buffer, field_left, top + 22, colour(170, 170, 170),
+          "Tab completes a file name, " + enter_does + ", Escape cancels");
+    const int field_top = top + 36;
+    rect(buffer, field_left, field_top, field_right, field_top + TEXT_HEIGHT + 5, white);
+    size_t cursor = 0;
+    const std::string shown = prompt.shown(room, cursor);
+    const int text_x = field_left + 4;
+    const int text_y = field_top + 3;
+    textout_ex(buffer, font, shown.c_str(), text_x, text_y, white, -1);
+    // The cursor is a block with the character under it in black.
+    const int cursor_x = text_x + static_cast<int>(cursor) * TEXT_HEIGHT;
+    rectfill(buffer, cursor_x, text_y - 1, cursor_x + TEXT_HEIGHT - 1, text_y + TEXT_HEIGHT, white);
+    if (cursor < shown.size()) {
+        const char under[2] = {shown[cursor], '\0'};
+        textout_ex(buffer, font, under, cursor_x, text_y, black, -1);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool is_note = !prompt.note().empty() && i + 1 == lines.size();
+        print(buffer, field_left, field_top + 22 + static_cast<int>(i) * 12,
+              is_note ? colour(255, 80, 80) : white, lines[i]);
+    }
+}
+
+void Panel::draw_keys(BITMAP *buffer)
+{
+    const int left = 24;
+    const int top = 12;
+    const int keys_x = left + 16;
+    const int does_x = keys_x + 34 * TEXT_HEIGHT;
+    const int line = 12;
+    const int bottom = top + 36 + static_cast<int>(EDITOR_KEY_COUNT) * line;
+    const int yellow = colour(255, 255, 0);
+    const int white = colour(255, 255, 255);
+    rectfill(buffer, left, top, WIDTH - left, bottom, colour(0, 0, 0));
+    rect(buffer, left, top, WIDTH - left, bottom, yellow);
+    print(buffer, keys_x, top + 10, yellow, "The editor's keys (any key goes back)");
+    for (size_t i = 0; i < EDITOR_KEY_COUNT; ++i) {
+        const int y = top + 30 + static_cast<int>(i) * line;
+        print(buffer, keys_x, y, yellow, EDITOR_KEYS[i].keys);
+        print(buffer, does_x, y, white, EDITOR_KEYS[i].does);
+    }
 }

@@ -12,6 +12,7 @@ class Level;
 class LevelEdit;
 class LiveChecks;
 class Search;
+class TextPrompt;
 
 // The panel below the map: the palette, the brush, the cell under the pointer and the width,
 // the file, the checks' verdict, the message, the search's progress and the keys; and the
@@ -44,12 +45,23 @@ public:
     // Something else drew into the buffer: the next draw copies the panel whole.
     void forget_drawn() { shown_in_ = nullptr; }
 
-    static void draw_quit_question(BITMAP *buffer);
+    // A question over the map, its choices on the second line.
+    static void draw_question(BITMAP *buffer, const std::string &question,
+                              const std::string &choices);
+    // A prompt over the map: its question, the line typed with its cursor, and the names Tab
+    // listed or what it said. enter_does says what Enter does with the line.
+    static void draw_prompt(BITMAP *buffer, const TextPrompt &prompt,
+                            const std::string &enter_does);
+    // Every key of the editor, over the map (F1).
+    static void draw_keys(BITMAP *buffer);
 
 private:
     struct Text {
         std::string brush, cell, width, file, check, search;
         Message::Tone check_tone = Message::GOOD;
+        // The search's answer for the level as it is, and what follows from it.
+        Message verdict;
+        std::string verdict_note;
         int search_frames = -1;  // frames searched, or -1 with no search running
         std::string key() const;
     };

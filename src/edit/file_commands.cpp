@@ -1,0 +1,265 @@
+#include "edit/file_commands.h"
+
+#include <allegro.h>
+
+#include <filesystem>
+
+#include "edit/level_edit.h"
+#include "edit/panel.h"
+#include "world/level_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char LEVEL_EXTENSION[] = ".lvl";
+
+// The directory part of a path, with its '/': where a prompt for another file starts.
+std::string directory_of(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// A name typed without an extension is a level's.
+std::string with_extension(const std::string &path)
+{
+    const std::string name = path.substr(directory_of(path).size());
+    return name.find('.') == std::string::npos ? path + LEVEL_EXTENSION : path;
+}
+
+// Why a typed path cannot be a level file, or "".
+std::string unfit(const std::string &path)
+{
+    if (path.empty() || path.back() == '/') {
+        return "type the name of a level file";
+    }
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        return path + " is a directory";
+    }
+    if (level_check::companion_path(path) == path) {
+        return path + " would be its own companion file: a level file ends in .lvl";
+    }
+    return "";
+}
+
+}  // namespace
+
+Message FileCommands::opened_message(const LevelEdit &edit)
+{
+    std::string notes;
+    for (const std::string &note : edit.notes()) {
+        notes += (notes.empty() ? "" : "; ") + note;
+    }
+    // A new level is no trouble; anything else opening found is.
+    const bool trouble = !(edit.is_new() && edit.notes().size() <= 1);
+    return {notes, trouble ? Message::BAD : Message::INFO};
+}
+
+void FileCommands::say(const std::string &text, Message::Tone tone)
+{
+    message_ = {text, tone};
+    has_message_ = true;
+}
+
+bool FileCommands::take_message(Message &message)
+{
+    if (!has_message_) {
+        return false;
+    }
+    message = message_;
+    has_message_ = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- the commands
+
+void FileCommands::open()
+{
+    prompt_ = std::make_unique<TextPrompt>("Open the level file:", directory_of(edit_.path()),
+                                           LEVEL_EXTENSION);
+    typing_ = Typing::OPEN;
+}
+
+FileCommands::Outcome FileCommands::start_new()
+{
+    return ask_or_go_on(Then::NEW);
+}
+
+void FileCommands::save()
+{
+    if (edit_.path().empty()) {
+        save_as();
+        return;
+    }
+    std::string error;
+    if (edit_.save(error)) {
+        say("saved " + edit_.path() + " and its companion", Message::GOOD);
+    } else {
+        say(error + "; the level is kept here, unsaved: Ctrl+Shift+S saves it elsewhere",
+            Message::BAD);
+    }
+}
+
+void FileCommands::save_as()
+{
+    const std::string start = edit_.path().empty() ? "" : edit_.path();
+    prompt_ = std::make_unique<TextPrompt>("Save the level as:", start, LEVEL_EXTENSION);
+    typing_ = Typing::SAVE_AS;
+}
+
+FileCommands::Outcome FileCommands::quit()
+{
+    return ask_or_go_on(Then::QUIT);
+}
+
+// ---------------------------------------------------------------- prompts and questions
+
+FileCommands::Outcome FileCommands::key(int scancode, int shifts, int character)
+{
+    if (question_ != Question::NONE) {
+        return answer(scancode);
+    }
+    if (!prompt_) {
+        return Outcome::NONE;
+    }
+    switch (prompt_->key(scancode, shifts, character)) {
+    case TextPrompt::ACCEPTED: {
+        const std::string path = with_extension(prompt_->path());
+        const std::string why = unfit(path);
+        if (!why.empty()) {
+            say(why, Message::BAD);
+            return Outcome::NONE;
+        }
+        prompt_.reset();
+        return typed(typing_, path);
+    }
+    case TextPrompt::CANCELLED:
+        prompt_.reset();
+        then_ = Then::NOTHING;
+        say(typing_ == Typing::OPEN ? "nothing opened" : "not saved", Message::INFO);
+        return Outcome::NONE;
+    default:
+        return Outcome::NONE;
+    }
+}
+
+FileCommands::Outcome FileCommands::typed(Typing typing, const std::string &path)
+{
+    path_ = path;
+    if (typing == Typing::OPEN) {
+        return ask_or_go_on(Then::OPEN);
+    }
+    std::error_code error;
+    if (path != edit_.path() && fs::exists(fs::symlink_status(path, error))) {
+        question_ = Question::REPLACE;
+        return Outcome::NONE;
+    }
+    return save_under(path);
+}
+
+FileCommands::Outcome FileCommands::save_under(const std::string &path)
+{
+    std::string error;
+    const Then then = then_;
+    then_ = Then::NOTHING;
+    if (!edit_.save_as(path, error)) {
+        say(error + "; the level is kept here, unsaved", Message::BAD);
+        return Outcome::NONE;
+    }
+    say("saved as " + path + " and its companion", Message::GOOD);
+    return go_on(then);
+}
+
+FileCommands::Outcome FileCommands::ask_or_go_on(Then then)
+{
+    if (edit_.modified()) {
+        question_ = Question::UNSAVED;
+        then_ = then;
+        return Outcome::NONE;
+    }
+    return go_on(then);
+}
+
+FileCommands::Outcome FileCommands::go_on(Then then)
+{
+    switch (then) {
+    case Then::QUIT:
+        return Outcome::QUIT;
+    case Then::OPEN:
+        edit_.open(path_);
+        return opened();
+    case Then::NEW:
+        edit_.start_new();
+        return opened();
+    default:
+        return Outcome::NONE;
+    }
+}
+
+FileCommands::Outcome FileCommands::opened()
+{
+    if (edit_.path().empty()) {
+        say("a new level: Ctrl+S asks for its file name", Message::INFO);
+    } else {
+        const Message found = opened_message(edit_);
+        say(found.text.empty() ? "opened " + edit_.path() : found.text, found.tone);
+    }
+    return Outcome::OPENED;
+}
+
+FileCommands::Outcome FileCommands::answer(int scancode)
+{
+    const Question question = question_;
+    const Then then = then_;
+    switch (scancode) {
+    case KEY_Y:
+        question_ = Question::NONE;
+        if (question == Question::REPLACE) {
+            return save_under(path_);
+        }
+        if (edit_.path().empty()) {
+            save_as();  // then_ waits for it
+            return Outcome::NONE;
+        }
+        save();
+        then_ = Then::NOTHING;
+        return edit_.modified() ? Outcome::NONE : go_on(then);
+    case KEY_N:
+        question_ = Question::NONE;
+        then_ = Then::NOTHING;
+        if (question == Question::REPLACE) {
+            say("not saved", Message::INFO);
+            return Outcome::NONE;
+        }
+        return go_on(then);
+    case KEY_ESC:
+        question_ = Question::NONE;
+        then_ = Then::NOTHING;
+        return Outcome::NONE;
+    default:
+        return Outcome::NONE;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void FileCommands::draw(BITMAP *buffer) const
+{
+    if (question_ == Question::REPLACE) {
+        Panel::draw_question(buffer, path_ + " is there already.",
+                             "Y: replace it   N: do not save   Escape: go back");
+    } else if (question_ == Question::UNSAVED) {
+        const char *choices = "Y: save and quit   N: quit without saving   Escape: go back";
+        if (then_ == Then::OPEN) {
+            choices = "Y: save, then open the other   N: open it without saving   Escape: go back";
+        } else if (then_ == Then::NEW) {
+            choices = "Y: save, then start anew   N: start anew without saving   Escape: go back";
+        }
+        Panel::draw_question(buffer, "The level has unsaved changes.", choices);
+    } else if (prompt_) {
+        Panel::draw_prompt(buffer, *prompt_,
+                           typing_ == Typing::OPEN ? "Enter opens" : "Enter saves");
+    }
+}

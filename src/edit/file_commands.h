@@ -1,0 +1,75 @@
+#ifndef EDIT_FILE_COMMANDS_H
+#define EDIT_FILE_COMMANDS_H
+
+#include <memory>
+#include <string>
+
+#include "edit/message.h"
+#include "edit/text_prompt.h"
+
+struct BITMAP;
+class LevelEdit;
+
+// The files inside the editor: Ctrl+O opens a level by a typed path, Ctrl+N starts a new one,
+// Ctrl+S saves and Ctrl+Shift+S saves under a typed path, going on with that file. Whatever
+// would drop unsaved changes (opening, a new level, quitting) asks first: Y saves, then goes on;
+// N goes on without saving; Escape goes back. A save that fails keeps the level and its changes,
+// and Save As can then put it elsewhere. A name typed without an extension gets ".lvl".
+class FileCommands {
+public:
+    // What the editor does once a command is through.
+    enum class Outcome {
+        NONE,
+        QUIT,
+        OPENED,  // another level is in the editor: the view starts afresh
+    };
+
+    explicit FileCommands(LevelEdit &edit) : edit_(edit) {}
+
+    // A prompt or a question is up: every key goes to key() until it is answered.
+    bool busy() const { return prompt_ != nullptr || question_ != Question::NONE; }
+    bool asking() const { return question_ != Question::NONE; }
+    const TextPrompt *prompt() const { return prompt_.get(); }
+    // A key while busy(): the prompt's, or the question's answer.
+    Outcome key(int scancode, int shifts, int character);
+
+    void open();
+    Outcome start_new();
+    void save();
+    void save_as();
+    Outcome quit();
+
+    // What the last command said, once; false when it said nothing since.
+    bool take_message(Message &message);
+    // What opening a level found, for the message line: nothing for a level opened cleanly.
+    static Message opened_message(const LevelEdit &edit);
+
+    // The prompt or the question over the map.
+    void draw(BITMAP *buffer) const;
+
+private:
+    // What waits for a question's answer or for Save As.
+    enum class Then { NOTHING, QUIT, OPEN, NEW };
+    enum class Question { NONE, UNSAVED, REPLACE };
+    enum class Typing { OPEN, SAVE_AS };
+
+    Outcome go_on(Then then);
+    Outcome ask_or_go_on(Then then);
+    Outcome answer(int scancode);
+    Outcome typed(Typing typing, const std::string &path);
+    Outcome save_under(const std::string &path);
+    Outcome opened();
+    void say(const std::string &text, Message::Tone tone);
+
+    LevelEdit &edit_;
+    std::unique_ptr<TextPrompt> prompt_;
+    Typing typing_ = Typing::OPEN;
+    Question question_ = Question::NONE;
+    Then then_ = Then::NOTHING;
+    // The path typed for Then::OPEN or for the Save As that REPLACE asks about.
+    std::string path_;
+    Message message_;
+    bool has_message_ = false;
+};
+
+#endif
