@@ -432,13 +432,14 @@ void Editor::draw_map_marks(BITMAP *buffer)
     }
     checks_.draw_marks(buffer, scroll_);
     const bool on_map = over_map(pointer_x_, pointer_y_) && !files_.busy();
-    regions_.draw(buffer, scroll_, on_map, pointer_y_ / TILE_SIZE,
-                  on_map ? column_at(pointer_x_) : 0);
     if (on_map && !regions_.pasting()) {
         const int x = pointer_x_ / TILE_SIZE * TILE_SIZE;
         const int y = pointer_y_ / TILE_SIZE * TILE_SIZE;
         rect(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, makecol(255, 255, 255));
     }
+    // A rectangle's outline goes over the pointer's cell, where a drag ends.
+    regions_.draw(buffer, scroll_, on_map, pointer_y_ / TILE_SIZE,
+                  on_map ? column_at(pointer_x_) : 0);
     search_.draw_path(buffer, scroll_);
     set_clip_rect(buffer, 0, 0, WIDTH - 1, HEIGHT - 1);
 }

@@ -31,9 +31,6 @@ std::string with_extension(const std::string &path)
 // Why a typed path cannot be a level file, or "".
 std::string unfit(const std::string &path)
 {
-    if (path.empty() || path.back() == '/') {
-        return "type the name of a level file";
-    }
     std::error_code error;
     if (fs::is_directory(path, error)) {
         return path + " is a directory";
@@ -126,7 +123,12 @@ FileCommands::Outcome FileCommands::key(int scancode, int shifts, int character)
     }
     switch (prompt_->key(scancode, shifts, character)) {
     case TextPrompt::ACCEPTED: {
-        const std::string path = with_extension(prompt_->path());
+        const std::string typed_path = prompt_->path();
+        if (typed_path.empty() || typed_path.back() == '/') {
+            say("type the name of a level file", Message::BAD);
+            return Outcome::NONE;
+        }
+        const std::string path = with_extension(typed_path);
         const std::string why = unfit(path);
         if (!why.empty()) {
             say(why, Message::BAD);
