@@ -7,8 +7,18 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/level_check.h"
+#include "core/ticks.h"
 #include "edit/editor_app.h"
-#include "world/level_check.h"
+
+// The editor's own tick counter, which its play-tests run on as the game runs on its own.
+volatile int ticks = 0;
+
+void ticker()
+{
+    ticks = ticks + 1;
+}
+END_OF_FUNCTION(ticker)
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef MEDIA_REGULAR_FILE_H
-#define MEDIA_REGULAR_FILE_H
+#ifndef FILES_REGULAR_FILE_H
+#define FILES_REGULAR_FILE_H
 
 #include <cstddef>
 #include <string>

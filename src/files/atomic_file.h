@@ -1,5 +1,5 @@
-#ifndef MEDIA_ATOMIC_FILE_H
-#define MEDIA_ATOMIC_FILE_H
+#ifndef FILES_ATOMIC_FILE_H
+#define FILES_ATOMIC_FILE_H
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "app/key_bindings.h"
+#include "shell/key_bindings.h"
 
-#include "app/helper.h"
+#include "shell/screenshot.h"
 
 bool sample_keys(int inputs[2])
 {
@@ -8,7 +8,7 @@ bool sample_keys(int inputs[2])
     inputs[1] = 0;
     const bool escape = key[KEY_ESC];
     if (key[KEY_F10]) {
-        take_screenshot();
+        save_screenshot();
     }
     for (const KeyBinding &binding : KEY_BINDINGS) {
         if (key[binding.scancode]) {

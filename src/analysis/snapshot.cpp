@@ -1,8 +1,8 @@
-#include "world/snapshot.h"
+#include "analysis/snapshot.h"
 
 #include "actors/enemy_kinds.h"
+#include "core/ticks.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

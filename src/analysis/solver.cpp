@@ -1,14 +1,14 @@
-#include "world/solver.h"
+#include "analysis/solver.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <unordered_map>
 
+#include "analysis/level_check.h"
+#include "analysis/snapshot.h"
+#include "core/ticks.h"
 #include "world/level.h"
-#include "world/level_check.h"
-#include "world/snapshot.h"
-#include "world/ticks.h"
 
 namespace solver {
 

@@ -1,5 +1,5 @@
-#ifndef WORLD_SOLVER_H
-#define WORLD_SOLVER_H
+#ifndef ANALYSIS_SOLVER_H
+#define ANALYSIS_SOLVER_H
 
 // The level solver: searches frame by frame for inputs that finish a level, playing it with the
 // game's own Level, so what it finds is what the game does. It keeps the best positions of each
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "world/recording.h"
+#include "analysis/recording.h"
 
 class Level;
 

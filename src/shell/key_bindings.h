@@ -1,5 +1,5 @@
-#ifndef APP_KEY_BINDINGS_H
-#define APP_KEY_BINDINGS_H
+#ifndef SHELL_KEY_BINDINGS_H
+#define SHELL_KEY_BINDINGS_H
 
 #include <allegro.h>
 

@@ -1,4 +1,4 @@
-#include "app/shutdown.h"
+#include "shell/shutdown.h"
 
 #include <X11/Xlib.h>
 #include <allegro.h>

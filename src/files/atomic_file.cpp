@@ -1,4 +1,4 @@
-#include "media/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

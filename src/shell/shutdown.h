@@ -1,5 +1,5 @@
-#ifndef APP_SHUTDOWN_H
-#define APP_SHUTDOWN_H
+#ifndef SHELL_SHUTDOWN_H
+#define SHELL_SHUTDOWN_H
 
 // Ending the game cleanly when it is told to stop or loses its X server.
 //

@@ -1,5 +1,5 @@
-#ifndef WORLD_LEVEL_CHECK_H
-#define WORLD_LEVEL_CHECK_H
+#ifndef ANALYSIS_LEVEL_CHECK_H
+#define ANALYSIS_LEVEL_CHECK_H
 
 // The level checks: what would make a level load or play wrong, found before anyone plays it.
 // lvlcheck runs them on files; the level editor runs them on the level it edits, on every edit.

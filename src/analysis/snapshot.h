@@ -1,5 +1,5 @@
-#ifndef WORLD_SNAPSHOT_H
-#define WORLD_SNAPSHOT_H
+#ifndef ANALYSIS_SNAPSHOT_H
+#define ANALYSIS_SNAPSHOT_H
 
 #include <cstddef>
 #include <cstdint>

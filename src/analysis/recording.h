@@ -1,5 +1,5 @@
-#ifndef WORLD_RECORDING_H
-#define WORLD_RECORDING_H
+#ifndef ANALYSIS_RECORDING_H
+#define ANALYSIS_RECORDING_H
 
 // Input recordings: the keys both players hold, frame by frame, written as stretches of frames.
 // One stretch a line, "<frames> <keys>": L R J F are player 0's left, right, jump and fire,

@@ -1,4 +1,4 @@
-#include "world/recording.h"
+#include "analysis/recording.h"
 
 #include <cctype>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "actors/player.h"
-#include "media/atomic_file.h"
-#include "media/regular_file.h"
+#include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace recording {
 

@@ -1,4 +1,4 @@
-#include "world/level_check.h"
+#include "analysis/level_check.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,8 +8,8 @@
 #include <map>
 
 #include "actors/enemy_kinds.h"
+#include "files/regular_file.h"
 #include "media/media_table.h"
-#include "media/regular_file.h"
 #include "world/mov_help.h"
 
 namespace level_check {
