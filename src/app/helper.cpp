@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/start_failure.h"
+
 volatile int ticks = 0;
 
 void ticker()
@@ -43,6 +45,7 @@ void init_system()
 {
     if (allegro_init() != 0) {
         printf("Failed to initialise allegro");
+        explain_start_failure("peelrun");
         exit(1);
     }
     if (install_timer() != 0) {
