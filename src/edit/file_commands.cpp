@@ -6,7 +6,7 @@
 
 #include "edit/level_edit.h"
 #include "edit/panel.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "media/atomic_file.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
+#include "files/atomic_file.h"
 
 namespace {
 

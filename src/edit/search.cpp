@@ -7,7 +7,7 @@
 #include "edit/level_edit.h"
 #include "edit/screen_layout.h"
 #include "edit/solve_job.h"
-#include "world/slack.h"
+#include "analysis/slack.h"
 
 namespace {
 

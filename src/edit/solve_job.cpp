@@ -2,7 +2,7 @@
 
 #include "edit/level_copy.h"
 #include "world/level.h"
-#include "world/slack.h"
+#include "analysis/slack.h"
 
 namespace {
 

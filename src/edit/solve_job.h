@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "world/solver.h"
+#include "analysis/solver.h"
 
 class Level;
 class LevelEdit;

@@ -1,12 +1,17 @@
-// The slack measurement as lvlsolve and the editor word it: the share of places rounded down,
-// the bars a person needs compared without rounding, and the sentences.
+// The slack measurement as lvlsolve and the editor take and word it: each pause measured on the
+// level as given, the share of places rounded down, the bars a person needs compared without
+// rounding, and the sentences.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
-#include "world/slack.h"
-#include "world/solver.h"
+#include "analysis/recording.h"
+#include "analysis/slack.h"
+#include "analysis/solver.h"
+#include "tests/support/support.h"
+#include "world/level.h"
 
 namespace {
 
@@ -17,6 +22,36 @@ solver::Slack count(int pause, int finished, int lines)
     slack.finished = finished;
     slack.lines = lines;
     return slack;
+}
+
+// Each pause is measured from the level as it was given, as a fresh level would measure it.
+TEST(SlackMeasure, EachPauseIsMeasuredFromTheLevelAsGiven)
+{
+    test::TempDir dir;
+    test::write_level(
+        "two.lvl", test::rows_at_bottom({"ASAAAAAA1AAAAA1AAAAAAAAE", "TTTTTTTTTTTTTTTTTTTTTTTT"}),
+        "S1");
+    Level level;
+    level.load_level("two.lvl");
+    const solver::Result run = solver::solve(level, solver::Options());
+    ASSERT_TRUE(run.found) << run.message;
+    const std::vector<recording::Stretch> lines = recording::stretches_of(run.frames);
+
+    const std::vector<int> pauses = {3, 1, 5};
+    const std::vector<solver::Slack> counts = slack::measure(level, lines, pauses);
+    ASSERT_EQ(counts.size(), pauses.size());
+    for (size_t i = 0; i < pauses.size(); ++i) {
+        Level fresh;
+        fresh.load_level("two.lvl");
+        const solver::Slack alone = solver::slack(fresh, lines, pauses[i]);
+        EXPECT_EQ(counts[i].pause, pauses[i]);
+        EXPECT_EQ(counts[i].finished, alone.finished) << "pause " << pauses[i];
+        EXPECT_EQ(counts[i].lines, static_cast<int>(lines.size()));
+    }
+
+    // A cancel flag that is set stops it before the first pause.
+    const std::atomic<bool> cancel{true};
+    EXPECT_TRUE(slack::measure(level, lines, pauses, &cancel).empty());
 }
 
 TEST(SlackMeasure, TheBarsAreComparedWithoutRounding)
