@@ -96,7 +96,9 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
         }
         if (last_frame_tick + FRAME_SPACING < ticks) {
             last_frame_tick = ticks;
+            watch_.before(*level_);
             status = level_->update(inputs);
+            watch_.after(*level_);
             escaped = false;
             level_->draw(buffer);
             textout_ex(buffer, font,
@@ -104,7 +106,6 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
                        "editor",
                        8, NOTE_Y, note, -1);
             blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
-            ++frames_;
             if (status == LEVEL_COMPLETE) {
                 break;
             }
@@ -117,21 +118,6 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
 
     remove_int(ticker);
     clear_keybuf();
-    return stop ? "the play-test ended with the window's close button" : ending(status, escaped);
-}
-
-std::string PlayTest::ending(int status, bool escaped) const
-{
-    const std::string after = " after " + std::to_string(frames_) + " frames, score " +
-                              std::to_string(level_->get_score());
-    if (status == LEVEL_COMPLETE) {
-        return "play-test: the level was completed" + after;
-    }
-    if (escaped) {
-        return "play-test: ended with Escape" + after;
-    }
-    if (level_->time_left <= 0) {
-        return "play-test: the time ran out" + after;
-    }
-    return "play-test: no player was left" + after;
+    return stop ? "the play-test ended with the window's close button"
+                : watch_.ending(*level_, status, escaped);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "edit/play_watch.h"
+
 struct BITMAP;
 class Level;
 class LevelEdit;
@@ -27,7 +29,8 @@ public:
     const std::string &cannot_start() const { return cannot_start_; }
 
     // Plays until the end, drawing into buffer and copying it to the screen; a set stop flag
-    // (the window's close button) ends it too. Returns a sentence on how it ended.
+    // (the window's close button) ends it too. Returns a sentence on how it ended and where
+    // (PlayWatch).
     std::string run(BITMAP *buffer, const std::atomic<bool> &stop);
 
     // Puts both players in the column where they land when dropped in at its first free cell
@@ -36,11 +39,10 @@ public:
 
 private:
     static bool free_cell(const Level &level, long column, int r);
-    std::string ending(int status, bool escaped) const;
 
     std::string cannot_start_;
     std::unique_ptr<Level> level_;
-    int frames_ = 0;
+    PlayWatch watch_;
 };
 
 #endif

@@ -56,16 +56,16 @@ hold Escape 0.3
 wait_screen_text 5 left 8 "$MESSAGE_LINE" "$WHITE" "play-test: ended with Escape"
 ok "F6 plays from the column under the pointer"
 
-# Walking right from the start ends in the pit, and the game with it.
+# Walking right from the start ends in the pit, and the game with it: the editor says where.
 press F5
 wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
 key_down Right
 shown=0
-wait_until 15 screen_has_text left 8 "$MESSAGE_LINE" "$WHITE" "play-test: no player was left" ||
-    shown=$?
+wait_until 15 screen_has_text left 8 "$MESSAGE_LINE" "$WHITE" \
+    "play-test: player 0 fell out of the map at column 11 after " || shown=$?
 key_up Right
-[ "$shown" -eq 0 ] || fail "the play-test did not end when the player fell out of the map"
-ok "the end of the game returns to the editor"
+[ "$shown" -eq 0 ] || fail "the play-test did not end with the fall into the pit at column 11"
+ok "the end of the game returns to the editor, saying why and where"
 
 press Escape
 wait_game_exit 10 || fail "Escape did not end the editor"
