@@ -37,7 +37,8 @@ const char USAGE[] =
     "The editor shows its keys at the bottom of its window: the palette's keys pick a brush,\n"
     "the left button paints, the right one paints air, the middle one (or Alt and the left)\n"
     "picks a cell's code; Ctrl+S saves, Ctrl+Z and Ctrl+Y undo and redo, F5 and F6 play the\n"
-    "level, F7 asks the solver whether it can be finished, Escape quits.\n";
+    "level, F7 asks the solver whether it can be finished, Escape quits. Ctrl+O opens another\n"
+    "level, Ctrl+Shift+S saves under another name, and F1 lists every key.\n";
 
 int fail(const std::string &why)
 {
