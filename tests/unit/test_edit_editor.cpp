@@ -284,23 +284,6 @@ int white_pixels(BITMAP *buffer, int x0, int x1, int row)
     return count;
 }
 
-// Whether the panel shows the text at (8, y) in the colour of bad news, glyph for glyph.
-bool panel_shows(BITMAP *buffer, int y, const std::string &text)
-{
-    BITMAP *glyphs = create_bitmap_ex(24, text_length(font, text.c_str()), text_height(font));
-    clear_to_color(glyphs, makecol(0, 0, 0));
-    textout_ex(glyphs, font, text.c_str(), 0, 0, makecol(255, 255, 255), -1);
-    bool shows = true;
-    for (int gy = 0; gy < glyphs->h && shows; ++gy) {
-        for (int gx = 0; gx < glyphs->w && shows; ++gx) {
-            const bool ink = getpixel(glyphs, gx, gy) != makecol(0, 0, 0);
-            shows = ink == test::same(test::pixel(buffer, 8 + gx, y + gy), {255, 80, 80});
-        }
-    }
-    destroy_bitmap(glyphs);
-    return shows;
-}
-
 // Waits for the background search, drawing the screen meanwhile as the editor's loop does.
 bool wait_for_search(Editor &editor, BITMAP *buffer)
 {
@@ -391,7 +374,8 @@ TEST_F(EditorTest, ARunTooTightForAPersonIsSaidPlainly)
         const Message verdict = editor->verdict();
         EXPECT_EQ(verdict.text.find("finishable: "), 0u) << level.what << ": " << verdict.text;
         EXPECT_EQ(verdict.tone, level.tight ? Editor::BAD : Editor::GOOD) << level.what;
-        EXPECT_EQ(panel_shows(buffer, 581, "too tight for a person: the shipped levels keep 90 %"),
+        EXPECT_EQ(test::shows_text(buffer, 8, 581, {255, 80, 80},
+                                   "too tight for a person: the shipped levels keep 90 %"),
                   level.tight)
             << level.what << ": " << verdict.text;
     }

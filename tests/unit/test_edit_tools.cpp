@@ -359,4 +359,40 @@ TEST_F(EditorTools, APathThatCannotBeALevelIsRefusedInThePrompt)
     }
 }
 
+// ---------------------------------------------------------------- the panel and F1
+
+TEST_F(EditorTools, TheFileLineNamesTheColumnsInViewUpToTheLast)
+{
+    const struct {
+        size_t width;
+        int end_key;
+        const char *line;
+    } cases[] = {
+        {72, KEY_HOME, "level.lvl   columns 0-24"},
+        {72, KEY_END, "level.lvl   columns 48-71"},
+        {10, KEY_END, "level.lvl   columns 0-9"},
+    };
+    for (const auto &c : cases) {
+        test::write_level("level.lvl", Rows(MAP_ROWS, std::string(c.width, 'A')), "");
+        open("level.lvl");
+        editor->key(c.end_key, 0);
+        editor->draw(buffer);
+        EXPECT_TRUE(test::shows_text(buffer, 8, 534, {255, 255, 255}, c.line)) << c.line;
+    }
+}
+
+TEST_F(EditorTools, F1ListsTheKeysUntilTheNextKey)
+{
+    open("new.lvl");
+    editor->key(KEY_F1, 0);
+    EXPECT_TRUE(editor->showing_keys());
+    editor->draw(buffer);
+    EXPECT_TRUE(
+        test::shows_text(buffer, 40, 22, {255, 255, 0}, "The editor's keys (any key goes back)"));
+    // The key that takes the list away does nothing else.
+    editor->key(KEY_W, 0);
+    EXPECT_FALSE(editor->showing_keys());
+    EXPECT_EQ(editor->brush(), 'T');
+}
+
 }  // namespace
