@@ -33,6 +33,10 @@ Editor::Editor(LevelEdit &edit, const Level &media)
         // A new level is no trouble; anything else opening found is.
         say(notes, edit_.is_new() && edit_.notes().size() == 1 ? INFO : BAD);
     }
+    recovery_ = edit_.recovery_found();
+    if (!recovery_.empty()) {
+        question_ = Question::RECOVER;
+    }
 }
 
 void Editor::say(const std::string &text, Tone tone)
@@ -56,8 +60,8 @@ void Editor::set_scroll(size_t column)
 
 Command Editor::key(int scancode, int shifts)
 {
-    if (asking_) {
-        return quit_answer(scancode);
+    if (question_ != Question::NONE) {
+        return answer(scancode);
     }
     if (shifts & KB_CTRL_FLAG) {
         return control_key(scancode);
@@ -67,7 +71,11 @@ Command Editor::key(int scancode, int shifts)
 
 Command Editor::close_requested()
 {
-    if (asking_) {
+    if (question_ == Question::RECOVER) {
+        // The copy stays for the next time the level is opened.
+        return Command::QUIT;
+    }
+    if (question_ != Question::NONE) {
         return Command::NONE;
     }
     return ask_or_quit();
@@ -79,7 +87,26 @@ Command Editor::ask_or_quit()
     if (!edit_.modified()) {
         return Command::QUIT;
     }
-    asking_ = true;
+    question_ = Question::QUIT;
+    return Command::NONE;
+}
+
+Command Editor::answer(int scancode)
+{
+    if (scancode == KEY_F10) {
+        return Command::SCREENSHOT;
+    }
+    switch (question_) {
+    case Question::QUIT:
+        return quit_answer(scancode);
+    case Question::OVERWRITE:
+        return overwrite_answer(scancode);
+    case Question::RECOVER:
+        recover_answer(scancode);
+        return Command::NONE;
+    case Question::NONE:
+        break;
+    }
     return Command::NONE;
 }
 
@@ -87,19 +114,69 @@ Command Editor::quit_answer(int scancode)
 {
     switch (scancode) {
     case KEY_Y:
-        asking_ = false;
-        save();
-        return edit_.modified() ? Command::NONE : Command::QUIT;
+        question_ = Question::NONE;
+        quit_after_save_ = true;
+        return save_then_quit();
     case KEY_N:
-        asking_ = false;
+        question_ = Question::NONE;
         return Command::QUIT;
     case KEY_ESC:
-        asking_ = false;
+        question_ = Question::NONE;
         return Command::NONE;
-    case KEY_F10:
-        return Command::SCREENSHOT;
     default:
         return Command::NONE;
+    }
+}
+
+// A save that the file's change on disk holds back asks first; the quit waits for that answer.
+Command Editor::save_then_quit()
+{
+    const bool saved = save();
+    if (question_ == Question::OVERWRITE) {
+        return Command::NONE;
+    }
+    quit_after_save_ = false;
+    return saved ? Command::QUIT : Command::NONE;
+}
+
+Command Editor::overwrite_answer(int scancode)
+{
+    switch (scancode) {
+    case KEY_Y: {
+        question_ = Question::NONE;
+        const bool saved = save(true);
+        const bool quit = quit_after_save_ && saved;
+        quit_after_save_ = false;
+        return quit ? Command::QUIT : Command::NONE;
+    }
+    case KEY_N:
+    case KEY_ESC:
+        question_ = Question::NONE;
+        quit_after_save_ = false;
+        say("not saved: the file on disk is kept, and the level here", INFO);
+        return Command::NONE;
+    default:
+        return Command::NONE;
+    }
+}
+
+void Editor::recover_answer(int scancode)
+{
+    std::string error;
+    if (scancode == KEY_R) {
+        question_ = Question::NONE;
+        if (edit_.recover(error)) {
+            say("the unsaved work of " + recovery_ + " is back: Ctrl+S saves it", GOOD);
+        } else {
+            say(error, BAD);
+        }
+    } else if (scancode == KEY_D) {
+        question_ = Question::NONE;
+        if (edit_.discard_recovery(error)) {
+            say("the recovery copy " + recovery_ + " is discarded", INFO);
+        } else {
+            say(error, BAD);
+        }
     }
 }
 
@@ -202,14 +279,19 @@ Command Editor::plain_key(int scancode)
     return Command::NONE;
 }
 
-void Editor::save()
+bool Editor::save(bool overwrite_changed)
 {
-    std::string error;
-    if (edit_.save(error)) {
-        say("saved " + edit_.path() + " and its companion", GOOD);
-    } else {
-        say(error + "; the level is kept here, unsaved", BAD);
+    if (!overwrite_changed && !edit_.changed_on_disk().empty()) {
+        question_ = Question::OVERWRITE;
+        return false;
     }
+    std::string error;
+    if (edit_.save(error, overwrite_changed)) {
+        say("saved " + edit_.path() + " and its companion", GOOD);
+        return true;
+    }
+    say(error + "; the level is kept here, unsaved", BAD);
+    return false;
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -227,7 +309,7 @@ void Editor::mouse_down(Button button, int x, int y, int shifts)
 {
     pointer_x_ = x;
     pointer_y_ = y;
-    if (asking_) {
+    if (question_ != Question::NONE) {
         return;
     }
     if (Panel::in_palette(x, y)) {
@@ -343,8 +425,8 @@ void Editor::draw(BITMAP *buffer)
     shown.scroll = scroll_;
     shown.message = message_;
     panel_.draw(buffer, shown);
-    if (asking_) {
-        Panel::draw_quit_question(buffer);
+    if (question_ != Question::NONE) {
+        Panel::draw_question(buffer, question_lines());
     }
     release_bitmap(buffer);
 }
@@ -363,11 +445,29 @@ void Editor::draw_map_marks(BITMAP *buffer)
         }
     }
     checks_.draw_marks(buffer, scroll_);
-    if (over_map(pointer_x_, pointer_y_) && !asking_) {
+    if (over_map(pointer_x_, pointer_y_) && question_ == Question::NONE) {
         const int x = pointer_x_ / TILE_SIZE * TILE_SIZE;
         const int y = pointer_y_ / TILE_SIZE * TILE_SIZE;
         rect(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, makecol(255, 255, 255));
     }
     search_.draw_path(buffer, scroll_);
     set_clip_rect(buffer, 0, 0, WIDTH - 1, HEIGHT - 1);
+}
+
+std::vector<std::string> Editor::question_lines() const
+{
+    switch (question_) {
+    case Question::QUIT:
+        return {"The level has unsaved changes.",
+                "Y: save and quit   N: quit without saving   Escape: go back"};
+    case Question::OVERWRITE:
+        return {edit_.changed_on_disk() + ".",
+                "Y: save over it   N or Escape: keep it, and the level here unsaved"};
+    case Question::RECOVER:
+        return {"Unsaved work of this level was kept in " + recovery_ + ".",
+                "R: recover it (unsaved until Ctrl+S)   D: discard the copy"};
+    case Question::NONE:
+        break;
+    }
+    return {};
 }

@@ -39,6 +39,13 @@ public:
     static constexpr int VIEW_COLUMNS = layout::VIEW_COLUMNS;
 
     enum Button { LEFT, RIGHT, MIDDLE };
+    // The question the editor waits on an answer to, over the map; other keys wait.
+    enum class Question {
+        NONE,
+        QUIT,       // unsaved changes: Y saves and quits, N quits, Escape goes back
+        OVERWRITE,  // the file changed on disk: Y overwrites it, N or Escape keeps it
+        RECOVER,    // a recovery copy of unsaved work: R takes it, D discards it
+    };
     using Tone = Message::Tone;
     static constexpr Tone INFO = Message::INFO;
     static constexpr Tone GOOD = Message::GOOD;
@@ -75,7 +82,8 @@ public:
     void set_scroll(size_t column);
     char brush() const { return brush_; }
     bool grid() const { return grid_; }
-    bool asking_to_quit() const { return asking_; }
+    Question question() const { return question_; }
+    bool asking_to_quit() const { return question_ == Question::QUIT; }
     const std::string &message() const { return message_.text; }
     // The column under the pointer, for Command::PLAY_HERE.
     size_t play_column() const { return play_column_; }
@@ -89,12 +97,18 @@ private:
 
     Command control_key(int scancode);
     Command plain_key(int scancode);
+    Command answer(int scancode);
     Command quit_answer(int scancode);
+    Command overwrite_answer(int scancode);
+    void recover_answer(int scancode);
     Command ask_or_quit();
+    Command save_then_quit();
     void paint_to(int x, int y);
     void pick(int x, int y);
     void next_problem();
-    void save();
+    // Saves, asking first when the file changed on disk; true once the level is saved.
+    bool save(bool overwrite_changed = false);
+    std::vector<std::string> question_lines() const;
     void say(const Message &message) { message_ = message; }
     void draw_map_marks(BITMAP *buffer);
 
@@ -108,7 +122,10 @@ private:
     size_t scroll_ = 0;
     char brush_;
     bool grid_ = false;
-    bool asking_ = false;
+    Question question_ = Question::NONE;
+    // The overwrite question came from the quit question's Y: once saved, the editor quits.
+    bool quit_after_save_ = false;
+    std::string recovery_;
 
     int pointer_x_ = -1;
     int pointer_y_ = -1;

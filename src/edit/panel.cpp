@@ -223,16 +223,21 @@ void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text)
           "Esc");
 }
 
-void Panel::draw_quit_question(BITMAP *buffer)
+void Panel::draw_question(BITMAP *buffer, const std::vector<std::string> &lines)
 {
-    const int left = 120;
+    // The box grows to hold a long line, up to the window's width.
+    int half_width = WIDTH / 2 - 120;
+    for (const std::string &line : lines) {
+        const int half = static_cast<int>(fitted(line).size()) * TEXT_HEIGHT / 2 + 16;
+        half_width = std::min(std::max(half_width, half), WIDTH / 2 - 4);
+    }
     const int top = 200;
-    const int right = WIDTH - 120;
-    const int bottom = 264;
-    rectfill(buffer, left, top, right, bottom, colour(0, 0, 0));
-    rect(buffer, left, top, right, bottom, colour(255, 255, 0));
-    textout_centre_ex(buffer, font, "The level has unsaved changes.", WIDTH / 2, top + 16,
-                      colour(255, 255, 0), -1);
-    textout_centre_ex(buffer, font, "Y: save and quit   N: quit without saving   Escape: go back",
-                      WIDTH / 2, top + 40, colour(255, 255, 0), -1);
+    const int bottom = top + 16 + 24 * static_cast<int>(lines.size());
+    const int yellow = colour(255, 255, 0);
+    rectfill(buffer, WIDTH / 2 - half_width, top, WIDTH / 2 + half_width, bottom, colour(0, 0, 0));
+    rect(buffer, WIDTH / 2 - half_width, top, WIDTH / 2 + half_width, bottom, yellow);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        textout_centre_ex(buffer, font, fitted(lines[i]).c_str(), WIDTH / 2,
+                          top + 16 + 24 * static_cast<int>(i), yellow, -1);
+    }
 }

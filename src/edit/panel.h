@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "edit/message.h"
 
@@ -44,7 +45,8 @@ public:
     // Something else drew into the buffer: the next draw copies the panel whole.
     void forget_drawn() { shown_in_ = nullptr; }
 
-    static void draw_quit_question(BITMAP *buffer);
+    // A question over the map: its first line, then its answers' keys, in a box.
+    static void draw_question(BITMAP *buffer, const std::vector<std::string> &lines);
 
 private:
     struct Text {
