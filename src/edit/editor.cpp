@@ -29,6 +29,7 @@ Editor::Editor(LevelEdit &edit, const Level &media)
       brush_(TILE_GROUND_TOP)
 {
     say(FileCommands::opened_message(edit_));
+    files_.check_recovery();
 }
 
 void Editor::say(const std::string &text, Tone tone)
@@ -77,9 +78,6 @@ Command Editor::key(int scancode, int shifts, int character)
 
 Command Editor::close_requested()
 {
-    if (files_.asking()) {
-        return Command::NONE;
-    }
     release_buttons();
     return carry_out(files_.quit());
 }

@@ -3,8 +3,11 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 
+#include "shell/shutdown.h"
 #include "edit/editor.h"
 #include "edit/key_events.h"
 #include "edit/level_edit.h"
@@ -23,13 +26,43 @@ const int REPEAT_RATE = 33;
 // A pass of the loop every 10 ms at most: quick enough for a drag, gentle on the processor.
 const int PASS_MS = 10;
 
-std::atomic<bool> close_pressed{false};
+// Set by the window's close button and by a stop signal: whatever runs (the editor's loop, a
+// play-test) comes back to the editor's loop, which sees which it was.
+std::atomic<bool> stop_asked{false};
 
 void on_close_button()
 {
-    close_pressed = true;
+    stop_asked = true;
 }
 END_OF_FUNCTION(on_close_button)
+
+// Held while the level changes, so that the copy written when the X server goes away, on
+// whichever thread notices it, is never of a level half changed.
+std::recursive_timed_mutex level_lock;
+const LevelEdit *kept_level = nullptr;
+const std::chrono::seconds LOCK_WAIT(2);
+
+// Writes the recovery copy of unsaved work; the end of the line that says the editor stops.
+std::string keep_unsaved_work(const LevelEdit &edit)
+{
+    if (!edit.modified()) {
+        return ", with nothing unsaved";
+    }
+    std::string path, error;
+    if (!edit.write_recovery(path, error)) {
+        return "; the unsaved level could not be kept: " + error;
+    }
+    return "; the unsaved level is kept in " + path;
+}
+
+std::string last_words()
+{
+    std::unique_lock<std::recursive_timed_mutex> lock(level_lock, std::defer_lock);
+    if (!kept_level || !lock.try_lock_for(LOCK_WAIT)) {
+        return kept_level ? "; the level was changing and could not be kept" : "";
+    }
+    return keep_unsaved_work(*kept_level);
+}
 
 void dispatch_mouse(Editor &editor, const MouseEvent &event, int &wheel_z)
 {
@@ -73,7 +106,11 @@ void play(Editor &editor, LevelEdit &edit, BITMAP *buffer, long column)
         editor.say(test.cannot_start(), Editor::BAD);
         return;
     }
-    const std::string ending = test.run(buffer, close_pressed);
+    clear_bitmap(buffer);
+    const std::string ending = test.run(buffer, stop_asked);
+    if (test.ended_by_itself()) {
+        PlayTest::hold_last_frame(buffer, ending, stop_asked);
+    }
     set_keyboard_rate(REPEAT_DELAY, REPEAT_RATE);
     drop_key_events();
     drop_mouse_events();
@@ -140,10 +177,8 @@ bool save_editor_screenshot(std::string &error)
     return true;
 }
 
-int run_editor(const std::string &path)
+int run_editor(LevelEdit &edit)
 {
-    LevelEdit edit;
-    edit.open(path);
     const Level media;
     Editor editor(edit, media);
     if (!media_complete(media)) {
@@ -159,25 +194,40 @@ int run_editor(const std::string &path)
     set_keyboard_rate(REPEAT_DELAY, REPEAT_RATE);
     LOCK_FUNCTION(on_close_button);
     set_close_button_callback(on_close_button);
+    kept_level = &edit;
+    note_stop_signals(&stop_asked, last_words);
     start_key_events();
     start_mouse_events();
     int wheel_z = mouse_z;
     // The window's title names the file being edited, which Ctrl+O and Save As change.
     std::string titled = edit.path();
 
+    int status = 0;
     bool running = true;
     while (running) {
-        if (close_pressed.exchange(false)) {
+        if (const int signal = noted_stop_signal()) {
+            std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
+            fprintf(stderr, "peelrun-edit: stopped by %s%s\n", stop_signal_name(signal),
+                    keep_unsaved_work(edit).c_str());
+            status = 128 + signal;
+            break;
+        }
+        if (stop_asked.exchange(false)) {
             running = carry_out(editor.close_requested(), editor, edit, buffer);
         }
         MouseEvent mouse;
         while (running && next_mouse_event(mouse)) {
+            std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
             dispatch_mouse(editor, mouse, wheel_z);
         }
         KeyEvent key;
         while (running && next_key_event(key)) {
-            running = carry_out(editor.key(key.scancode, key.shifts, key.character), editor, edit,
-                                buffer);
+            Command command;
+            {
+                std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
+                command = editor.key(key.scancode, key.shifts, key.character);
+            }
+            running = carry_out(command, editor, edit, buffer);
         }
         if (edit.path() != titled) {
             titled = edit.path();
@@ -195,5 +245,5 @@ int run_editor(const std::string &path)
     stop_key_events();
     set_close_button_callback(nullptr);
     destroy_bitmap(buffer);
-    return 0;
+    return status;
 }

@@ -3,10 +3,14 @@
 
 #include <string>
 
+class LevelEdit;
+
 // The editor's program once Allegro runs with its 800 x 600 window, the keyboard and the mouse:
-// opens the level, loads the game's media from media/ in the working directory, and runs the
-// editor until it quits. Returns the exit status.
-int run_editor(const std::string &path);
+// loads the game's media from media/ in the working directory, and runs the editor on the level
+// opened until it quits. A stop signal or a lost X server ends it too, after writing the
+// recovery copy of unsaved work (LevelEdit::recovery_path) and saying where on stderr. Returns
+// the exit status: 128 and the signal's number after a stop signal.
+int run_editor(LevelEdit &edit);
 
 // The window's title while the level file at path is edited.
 std::string window_title(const std::string &path);

@@ -6,6 +6,7 @@
 
 #include "edit/level_edit.h"
 #include "edit/panel.h"
+#include "files/regular_file.h"
 #include "analysis/level_check.h"
 
 namespace {
@@ -39,6 +40,19 @@ std::string unfit(const std::string &path)
         return path + " would be its own companion file: a level file ends in .lvl";
     }
     return "";
+}
+
+// Why a typed path cannot be opened, or "". Only a file that does not exist starts a new level
+// under its name: one that is there but cannot be read leaves the level in the editor as it is.
+std::string unreadable(const std::string &path)
+{
+    const std::string why = unfit(path);
+    std::error_code error;
+    if (!why.empty() || !fs::exists(fs::symlink_status(path, error))) {
+        return why;
+    }
+    const RegularFile file(path);
+    return file.fd() < 0 ? "cannot read " + path + ": " + file.why() : "";
 }
 
 }  // namespace
@@ -90,12 +104,29 @@ void FileCommands::save()
         save_as();
         return;
     }
+    if (!edit_.changed_on_disk().empty()) {
+        question_ = Question::CHANGED;  // then_ waits for the answer
+        return;
+    }
+    write(false);
+}
+
+bool FileCommands::write(bool overwrite_changed)
+{
     std::string error;
-    if (edit_.save(error)) {
+    if (edit_.save(error, overwrite_changed)) {
         say("saved " + edit_.path() + " and its companion", Message::GOOD);
-    } else {
-        say(error + "; the level is kept here, unsaved: Ctrl+Shift+S saves it elsewhere",
-            Message::BAD);
+        return true;
+    }
+    say(error + "; the level is kept here, unsaved: Ctrl+Shift+S saves it elsewhere", Message::BAD);
+    return false;
+}
+
+void FileCommands::check_recovery()
+{
+    recovery_ = edit_.recovery_found();
+    if (!recovery_.empty()) {
+        question_ = Question::RECOVER;
     }
 }
 
@@ -108,6 +139,14 @@ void FileCommands::save_as()
 
 FileCommands::Outcome FileCommands::quit()
 {
+    prompt_.reset();
+    if (question_ == Question::RECOVER) {
+        // The copy stays for the next time the level is opened.
+        return Outcome::QUIT;
+    }
+    if (question_ != Question::NONE) {
+        return Outcome::NONE;  // a question waits for its answer
+    }
     return ask_or_go_on(Then::QUIT);
 }
 
@@ -129,7 +168,7 @@ FileCommands::Outcome FileCommands::key(int scancode, int shifts, int character)
             return Outcome::NONE;
         }
         const std::string path = with_extension(typed_path);
-        const std::string why = unfit(path);
+        const std::string why = typing_ == Typing::OPEN ? unreadable(path) : unfit(path);
         if (!why.empty()) {
             say(why, Message::BAD);
             return Outcome::NONE;
@@ -202,6 +241,7 @@ FileCommands::Outcome FileCommands::go_on(Then then)
 
 FileCommands::Outcome FileCommands::opened()
 {
+    check_recovery();
     if (edit_.path().empty()) {
         say("a new level: Ctrl+S asks for its file name", Message::INFO);
     } else {
@@ -215,17 +255,28 @@ FileCommands::Outcome FileCommands::answer(int scancode)
 {
     const Question question = question_;
     const Then then = then_;
+    if (question == Question::RECOVER) {
+        recover_answer(scancode);
+        return Outcome::NONE;
+    }
     switch (scancode) {
     case KEY_Y:
         question_ = Question::NONE;
         if (question == Question::REPLACE) {
             return save_under(path_);
         }
+        if (question == Question::CHANGED) {
+            then_ = Then::NOTHING;
+            return write(true) ? go_on(then) : Outcome::NONE;
+        }
         if (edit_.path().empty()) {
             save_as();  // then_ waits for it
             return Outcome::NONE;
         }
         save();
+        if (question_ == Question::CHANGED) {
+            return Outcome::NONE;  // then_ waits for that answer
+        }
         then_ = Then::NOTHING;
         return edit_.modified() ? Outcome::NONE : go_on(then);
     case KEY_N:
@@ -235,13 +286,40 @@ FileCommands::Outcome FileCommands::answer(int scancode)
             say("not saved", Message::INFO);
             return Outcome::NONE;
         }
+        if (question == Question::CHANGED) {
+            say("not saved: the file on disk is kept, and the level here", Message::INFO);
+            return Outcome::NONE;
+        }
         return go_on(then);
     case KEY_ESC:
         question_ = Question::NONE;
         then_ = Then::NOTHING;
+        if (question == Question::CHANGED) {
+            say("not saved: the file on disk is kept, and the level here", Message::INFO);
+        }
         return Outcome::NONE;
     default:
         return Outcome::NONE;
+    }
+}
+
+void FileCommands::recover_answer(int scancode)
+{
+    std::string error;
+    if (scancode == KEY_R) {
+        question_ = Question::NONE;
+        if (edit_.recover(error)) {
+            say("the unsaved work of " + recovery_ + " is back: Ctrl+S saves it", Message::GOOD);
+        } else {
+            say(error, Message::BAD);
+        }
+    } else if (scancode == KEY_D) {
+        question_ = Question::NONE;
+        if (edit_.discard_recovery(error)) {
+            say("the recovery copy " + recovery_ + " is discarded", Message::INFO);
+        } else {
+            say(error, Message::BAD);
+        }
     }
 }
 
@@ -250,8 +328,16 @@ FileCommands::Outcome FileCommands::answer(int scancode)
 void FileCommands::draw(BITMAP *buffer) const
 {
     if (question_ == Question::REPLACE) {
-        Panel::draw_question(buffer, path_ + " is there already.",
-                             "Y: replace it   N: do not save   Escape: go back");
+        Panel::draw_question(buffer, {path_ + " is there already.",
+                                      "Y: replace it   N: do not save   Escape: go back"});
+    } else if (question_ == Question::CHANGED) {
+        Panel::draw_question(
+            buffer, {edit_.changed_on_disk() + ".",
+                     "Y: save over it   N or Escape: keep it, and the level here unsaved"});
+    } else if (question_ == Question::RECOVER) {
+        Panel::draw_question(buffer,
+                             {"Unsaved work of this level was kept in " + recovery_ + ".",
+                              "R: recover it (unsaved until Ctrl+S)   D: discard the copy"});
     } else if (question_ == Question::UNSAVED) {
         const char *choices = "Y: save and quit   N: quit without saving   Escape: go back";
         if (then_ == Then::OPEN) {
@@ -259,7 +345,7 @@ void FileCommands::draw(BITMAP *buffer) const
         } else if (then_ == Then::NEW) {
             choices = "Y: save, then start anew   N: start anew without saving   Escape: go back";
         }
-        Panel::draw_question(buffer, "The level has unsaved changes.", choices);
+        Panel::draw_question(buffer, {"The level has unsaved changes.", choices});
     } else if (prompt_) {
         Panel::draw_prompt(buffer, *prompt_,
                            typing_ == Typing::OPEN ? "Enter opens" : "Enter saves");

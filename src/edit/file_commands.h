@@ -14,7 +14,9 @@ class LevelEdit;
 // Ctrl+S saves and Ctrl+Shift+S saves under a typed path, going on with that file. Whatever
 // would drop unsaved changes (opening, a new level, quitting) asks first: Y saves, then goes on;
 // N goes on without saving; Escape goes back. A save that fails keeps the level and its changes,
-// and Save As can then put it elsewhere. A name typed without an extension gets ".lvl".
+// and Save As can then put it elsewhere. A name typed without an extension gets ".lvl". A save
+// over a file that changed on disk since it was read asks first, and a level opened with a
+// recovery copy of unsaved work beside it asks whether to take the work back.
 class FileCommands {
 public:
     // What the editor does once a command is through.
@@ -35,6 +37,8 @@ public:
 
     void open();
     Outcome start_new();
+    // Asks about the recovery copy of the level just opened, if it has one.
+    void check_recovery();
     void save();
     void save_as();
     Outcome quit();
@@ -50,12 +54,20 @@ public:
 private:
     // What waits for a question's answer or for Save As.
     enum class Then { NOTHING, QUIT, OPEN, NEW };
-    enum class Question { NONE, UNSAVED, REPLACE };
+    enum class Question {
+        NONE,
+        UNSAVED,  // unsaved changes: Y saves, then goes on; N goes on; Escape goes back
+        REPLACE,  // Save As onto another file: Y replaces it
+        CHANGED,  // the file changed on disk: Y saves over it
+        RECOVER,  // a recovery copy of unsaved work: R takes it back, D discards it
+    };
     enum class Typing { OPEN, SAVE_AS };
 
     Outcome go_on(Then then);
     Outcome ask_or_go_on(Then then);
     Outcome answer(int scancode);
+    void recover_answer(int scancode);
+    bool write(bool overwrite_changed);
     Outcome typed(Typing typing, const std::string &path);
     Outcome save_under(const std::string &path);
     Outcome opened();
@@ -68,6 +80,8 @@ private:
     Then then_ = Then::NOTHING;
     // The path typed for Then::OPEN or for the Save As that REPLACE asks about.
     std::string path_;
+    // The recovery copy that RECOVER asks about.
+    std::string recovery_;
     Message message_;
     bool has_message_ = false;
 };

@@ -1,10 +1,15 @@
 #include "edit/level_edit.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "analysis/level_check.h"
 #include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace {
 
@@ -12,6 +17,8 @@ namespace {
 const char NEW_COMPANION_END[] = "|\n";
 // What a new level file has after its rows.
 const char NEW_LEVEL_END[] = "\n";
+// The saved step of a recovered level: none of the history's steps.
+const unsigned long RECOVERED_ID = ULONG_MAX;
 
 bool lists_exactly(const std::string &listed, const std::string &used)
 {
@@ -50,17 +57,42 @@ std::string shown_codes(const std::string &codes)
 
 // ---------------------------------------------------------------- opening
 
-void LevelEdit::open(const std::string &path)
+LevelEdit::LevelEdit()
 {
-    path_ = path;
+    start_new_level();
+}
+
+bool LevelEdit::open(const std::string &path)
+{
     const LevelRead read = read_level_file(path, file_);
-    notes_ = read.notes;
+    const bool readable = read.found || read.missing;
     is_new_ = read.missing;
+    recovered_ = false;
+    unreadable_.clear();
+    if (readable) {
+        path_ = path;
+        notes_ = read.notes;
+        level_stamp_ = read.level_stamp;
+        companion_stamp_ = read.companion_stamp;
+        note_companion();
+        note_links();
+    } else {
+        // Only a file that does not exist may become a new level under its name: a save would
+        // replace what could not be read.
+        path_.clear();
+        unreadable_ = read.notes.front();
+        notes_ = {unreadable_ + "; the level shown is a new one with no file name"};
+        file_ = LevelFile();
+        level_stamp_ = FileStamp();
+        companion_stamp_ = FileStamp();
+    }
     if (!read.found) {
         start_new_level();
     }
-    note_companion();
     forget_history();
+    saved_id_ = current_id();
+    ++revision_;
+    return readable;
 }
 
 void LevelEdit::start_new()
@@ -69,8 +101,14 @@ void LevelEdit::start_new()
     file_ = LevelFile();
     start_new_level();
     notes_.clear();
+    unreadable_.clear();
     is_new_ = true;
+    recovered_ = false;
+    level_stamp_ = FileStamp();
+    companion_stamp_ = FileStamp();
     forget_history();
+    saved_id_ = current_id();
+    ++revision_;
 }
 
 void LevelEdit::forget_history()
@@ -79,9 +117,19 @@ void LevelEdit::forget_history()
     undone_.clear();
     stroke_ = Step();
     stroke_open_ = false;
-    saved_id_ = current_id();
     start_known_ = false;
-    ++revision_;
+}
+
+// A pack of levels may hold links to anything: say at once where a save will not go.
+void LevelEdit::note_links()
+{
+    const std::string companion = companion_path(path_);
+    for (const std::string &file : {path_, companion}) {
+        std::string why;
+        if (!file.empty() && !writes_stay_in_folder(path_, file, why)) {
+            notes_.push_back(why + "; saving there is refused");
+        }
+    }
 }
 
 void LevelEdit::start_new_level()
@@ -462,55 +510,194 @@ std::string LevelEdit::companion_end_to_save() const
 
 bool LevelEdit::write_copy(const std::string &path, std::string &error) const
 {
-    return write_files(path, marker_set_to_save(), companion_end_to_save(), error);
-}
-
-bool LevelEdit::write_files(const std::string &path, const std::string &markers,
-                            const std::string &end, std::string &error) const
-{
-    const std::string companion_file = level_check::companion_path(path);
-    const bool with_companion = !companion_file.empty();
-    PendingFile level(PendingFile::DOCUMENT);
-    PendingFile companion(PendingFile::DOCUMENT);
-    const bool saved =
-        level.write(path, level_pieces(file_), error) &&
-        (!with_companion || companion.write(companion_file, {markers, end}, error)) &&
-        level.commit(error) && (!with_companion || companion.commit(error));
-    if (!saved) {
+    const std::string markers = marker_set_to_save();
+    const LevelPair pair{path, level_pieces(file_), markers, markers, companion_end_to_save()};
+    if (!save_level_pair(pair, error)) {
         error = "cannot save " + error;
-    }
-    return saved;
-}
-
-bool LevelEdit::save(std::string &error)
-{
-    if (path_.empty()) {
-        error = "the level has no file name yet";
         return false;
     }
-    return save_to(path_, error);
+    return true;
+}
+
+bool LevelEdit::refuse_save(const std::string &path, std::string &error) const
+{
+    if (path.empty()) {
+        error = "the level has no file name: Save As (Ctrl+Shift+S) saves it under one";
+        return true;
+    }
+    const std::string companion = companion_path(path);
+    std::string why;
+    if (!writes_stay_in_folder(path, path, why) ||
+        (!companion.empty() && !writes_stay_in_folder(path, companion, why))) {
+        error = "cannot save " + why + "; Save As saves the level elsewhere";
+        return true;
+    }
+    return false;
+}
+
+std::string LevelEdit::changed_on_disk() const
+{
+    if (!named()) {
+        return std::string();
+    }
+    const std::string companion = companion_path(path_);
+    if (stamp_of(path_) != level_stamp_) {
+        return path_ + " was changed on disk since the editor read or saved it";
+    }
+    if (!companion.empty() && stamp_of(companion) != companion_stamp_) {
+        return "the companion " + companion +
+               " was changed on disk since the editor read or "
+               "saved it";
+    }
+    return std::string();
+}
+
+// A file this save renamed is the editor's own again.
+void LevelEdit::restamp(const std::string &path, SaveStep step)
+{
+    if (step == SaveStep::LEVEL_RENAMED) {
+        level_stamp_ = stamp_of(path);
+    } else if (step != SaveStep::TEMPORARIES_WRITTEN) {
+        companion_stamp_ = stamp_of(companion_path(path));
+    }
+}
+
+bool LevelEdit::save(std::string &error, bool overwrite_changed)
+{
+    end_stroke();
+    if (refuse_save(path_, error)) {
+        return false;
+    }
+    if (!overwrite_changed) {
+        const std::string changed = changed_on_disk();
+        if (!changed.empty()) {
+            error = "not saved: " + changed;
+            return false;
+        }
+    }
+    if (!write_pair(path_, file_.marker_set, error)) {
+        return false;
+    }
+    if (recovered_) {
+        std::string ignored;
+        discard_recovery(ignored);
+        recovered_ = false;
+    }
+    return true;
 }
 
 bool LevelEdit::save_as(const std::string &path, std::string &error)
 {
-    if (!save_to(path, error)) {
+    end_stroke();
+    if (refuse_save(path, error)) {
         return false;
+    }
+    // The pair on disk at the new name, if any, is the one a killed save must leave loadable.
+    LevelFile there;
+    read_level_file(path, there);
+    if (!write_pair(path, there.marker_set, error)) {
+        return false;
+    }
+    // The work of a recovery copy is saved now, under the new name.
+    if (recovered_) {
+        std::string ignored;
+        discard_recovery(ignored);
+        recovered_ = false;
     }
     path_ = path;
     is_new_ = false;
     return true;
 }
 
-bool LevelEdit::save_to(const std::string &path, std::string &error)
+bool LevelEdit::write_pair(const std::string &path, const std::string &old_markers,
+                           std::string &error)
 {
-    end_stroke();
     const std::string markers = marker_set_to_save();
     const std::string end = companion_end_to_save();
-    if (!write_files(path, markers, end, error)) {
+    const LevelPair pair{path, level_pieces(file_), old_markers, markers, end};
+    const bool saved = save_level_pair(pair, error, [this, &path](SaveStep step) {
+        restamp(path, step);
+        if (save_watch_) {
+            save_watch_(step);
+        }
+    });
+    if (!saved) {
+        error = "cannot save " + error;
         return false;
     }
     file_.marker_set = markers;
     file_.after_markers = end;
     saved_id_ = current_id();
+    return true;
+}
+
+// ---------------------------------------------------------------- recovery copies
+
+std::string LevelEdit::recovery_path(const std::string &level_path)
+{
+    static const std::string LEVEL_END = ".lvl";
+    static const std::string RECOVERY_END = ".recover.lvl";
+    if (level_path.empty()) {
+        return "untitled" + RECOVERY_END;
+    }
+    const size_t size = level_path.size();
+    if (size > LEVEL_END.size() &&
+        level_path.compare(size - LEVEL_END.size(), std::string::npos, LEVEL_END) == 0) {
+        return level_path.substr(0, size - LEVEL_END.size()) + RECOVERY_END;
+    }
+    return level_path + RECOVERY_END;
+}
+
+bool LevelEdit::write_recovery(std::string &path, std::string &error) const
+{
+    path = recovery_path(path_);
+    const std::string markers = marker_set_to_save();
+    // A fresh file of the editor's own: a link standing at its name is replaced, never followed.
+    LevelPair pair{path, level_pieces(file_), markers, markers, companion_end_to_save()};
+    pair.replaces = PendingFile::NAME;
+    return save_level_pair(pair, error);
+}
+
+std::string LevelEdit::recovery_found() const
+{
+    if (!named()) {
+        return std::string();
+    }
+    const std::string path = recovery_path(path_);
+    return is_regular_file(path) ? path : std::string();
+}
+
+bool LevelEdit::recover(std::string &error)
+{
+    const std::string path = recovery_path(path_);
+    LevelFile copy;
+    const LevelRead read = read_level_file(path, copy);
+    if (!read.found) {
+        error = read.notes.empty() ? "cannot read " + path : read.notes.front();
+        return false;
+    }
+    // The rows are the work kept; the marker set stays the one on disk, which the next save
+    // lists with the new one while it renames.
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        file_.rows[r] = std::move(copy.rows[r]);
+    }
+    file_.after_rows = std::move(copy.after_rows);
+    forget_history();
+    // Whatever the history does, the level differs from its file until it is saved.
+    saved_id_ = RECOVERED_ID;
+    recovered_ = true;
+    ++revision_;
+    return true;
+}
+
+bool LevelEdit::discard_recovery(std::string &error)
+{
+    const std::string path = recovery_path(path_);
+    for (const std::string &file : {path, companion_path(path)}) {
+        if (unlink(file.c_str()) != 0 && errno != ENOENT) {
+            error = "cannot remove " + file + ": " + strerror(errno);
+            return false;
+        }
+    }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/level_file.h"
+#include "edit/level_save.h"
 
 // The rectangle of cells between two corner cells, given either way round.
 struct CellRect {
@@ -40,21 +41,28 @@ public:
     static constexpr int NEW_GROUND_TOP_ROW = 13;
     static constexpr int NEW_GROUND_ROW = 14;
 
-    // Opens the level file and its companion. A file that does not exist starts a new level;
-    // one that cannot be read starts a new level too, and notes() says why. Clears the history.
-    void open(const std::string &path);
+    // A level with no file name: the new level, saved only under a name given (Save As).
+    LevelEdit();
 
-    // Starts a new level of air over ground that has no file name yet: save_as gives it one.
-    // Clears the history.
+    // Opens the level file and its companion. A file that does not exist starts a new level
+    // under its name. One that exists but cannot be read (no permission, not a regular file, a
+    // read error) opens nothing under its name: the level is a new one with no file name, the
+    // first note says why, and open returns false. Clears the history.
+    bool open(const std::string &path);
+    // Starts a new level of air over ground with no file name (Ctrl+N). Clears the history.
     void start_new();
 
-    // The level file's path; empty for a new level that has no name yet.
+    // The level file's path; empty for a level with no file name.
     const std::string &path() const { return path_; }
+    bool named() const { return !path_.empty(); }
     // The file did not exist: the level is a new one, and nothing went wrong.
     bool is_new() const { return is_new_; }
     // What opening found, one sentence each: a new level, a file that could not be read, rows
-    // that the game would read differently.
+    // that the game would read differently, a file that a save will not write through.
     const std::vector<std::string> &notes() const { return notes_; }
+    // Why the file that open was given could not be read ("cannot read F: ..."); empty when it
+    // could, or did not exist.
+    const std::string &unreadable() const { return unreadable_; }
 
     const std::string &row(int r) const { return file_.rows[r]; }
     // The length of the longest row.
@@ -103,14 +111,38 @@ public:
     // Changed since it was opened or last saved (undoing back to that point counts as unchanged).
     bool modified() const;
 
-    // Writes the level file and its companion, each through a temporary file renamed over it.
-    // On failure nothing is renamed, the level stays as it is in memory and error says why.
-    bool save(std::string &error);
-    // Saves the two files under another name and goes on editing that file. On failure the level
-    // keeps its name and its changes.
+    // Writes the level file and its companion, each through a temporary file renamed over it,
+    // in the order of save_level_pair, so that a save killed at any moment leaves the old level
+    // or the new one. Refused when the level has no file name, when either file is a link out
+    // of the level's folder, and, unless overwrite_changed, when either file changed on disk
+    // since it was opened or last saved (changed_on_disk). On failure the level stays as it is
+    // in memory and error says why.
+    bool save(std::string &error, bool overwrite_changed = false);
+    // Why a save would overwrite what someone else wrote: the file that changed on disk since
+    // the level was opened or saved, in a sentence; empty when neither did.
+    std::string changed_on_disk() const;
+    // Saves the two files under another name, in the same order and with the same refusals but
+    // the change on disk (a file at the new name is the caller's to ask about), and goes on
+    // editing that file. On failure the level keeps its name and its changes.
     bool save_as(const std::string &path, std::string &error);
     // Writes the same two files under another name (for play-testing); the level stays modified.
     bool write_copy(const std::string &path, std::string &error) const;
+    // Told of every step of the saves that follow, for tests.
+    void watch_saves(SaveWatcher watch) { save_watch_ = std::move(watch); }
+
+    // The unsaved work of a level, kept when the editor is stopped: "media/a.lvl" has the level
+    // "media/a.recover.lvl" with its companion "media/a.recover.inf" beside it; a level with no
+    // file name has "untitled.recover.lvl" in the working directory.
+    static std::string recovery_path(const std::string &level_path);
+    // Writes the level as it is into its recovery copy; where in path.
+    bool write_recovery(std::string &path, std::string &error) const;
+    // The recovery copy of this level's file, when there is one on disk; empty otherwise.
+    std::string recovery_found() const;
+    // Takes the recovery copy's rows and marker set as the level, unsaved, and clears the
+    // history; the copy stays on disk until the level is saved.
+    bool recover(std::string &error);
+    // Removes the recovery copy.
+    bool discard_recovery(std::string &error);
 
     // The companion file's first field as the next save writes it: the markers the level uses.
     // A companion that already lists exactly those keeps its own text.
@@ -141,20 +173,28 @@ private:
 
     void start_new_level();
     void forget_history();
-    bool save_to(const std::string &path, std::string &error);
     void note_companion();
+    void note_links();
     void record(const Change &change);
     void apply(const Change &change, bool forward);
     void set_cell(int r, size_t column, char code);
     void grow_to(size_t length);
     void clear_other_starts(int r, size_t column);
-    bool write_files(const std::string &path, const std::string &markers, const std::string &end,
-                     std::string &error) const;
+    bool refuse_save(const std::string &path, std::string &error) const;
+    bool write_pair(const std::string &path, const std::string &old_markers, std::string &error);
+    void restamp(const std::string &path, SaveStep step);
     unsigned long current_id() const { return done_.empty() ? 0 : done_.back().id; }
 
     std::string path_;
     bool is_new_ = false;
+    // The files as opened or last saved, to tell whether anyone else wrote them since.
+    FileStamp level_stamp_;
+    FileStamp companion_stamp_;
+    SaveWatcher save_watch_;
+    // The level holds the recovery copy's work: a save replaces the copy.
+    bool recovered_ = false;
     std::vector<std::string> notes_;
+    std::string unreadable_;
     LevelFile file_;
 
     std::vector<Step> done_;

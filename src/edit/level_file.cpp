@@ -135,7 +135,8 @@ private:
 void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
 {
     const RegularFile level(path);
-    if (level.error() == ENOENT) {
+    // No file can stand at the path: a new level there is no loss.
+    if (level.error() == ENOENT || level.error() == ENOTDIR) {
         result.missing = true;
         result.notes.push_back(path + " does not exist yet: a new level");
         return;
@@ -145,6 +146,7 @@ void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
         return;
     }
     result.found = true;
+    result.level_stamp = stamp_of_open(level.fd());
     RowSplitter splitter(file);
     bool cut = false;
     std::string why;
@@ -186,6 +188,8 @@ void read_markers(const std::string &path, LevelFile &file, LevelRead &result)
     }
     const RegularFile markers(companion);
     if (markers.fd() < 0) {
+        // What stands there unread, for a save to tell whether it changed since.
+        result.companion_stamp = stamp_of(companion);
         // A new level has no companion yet; that is no news.
         if (result.found || markers.error() != ENOENT) {
             result.notes.push_back("cannot read the companion " + companion + ": " +
@@ -193,6 +197,7 @@ void read_markers(const std::string &path, LevelFile &file, LevelRead &result)
         }
         return;
     }
+    result.companion_stamp = stamp_of_open(markers.fd());
     std::string text;
     bool cut = false;
     std::string why;
@@ -211,7 +216,37 @@ void read_markers(const std::string &path, LevelFile &file, LevelRead &result)
     file.after_markers = bar == std::string::npos ? std::string() : text.substr(bar);
 }
 
+FileStamp stamp_from(const struct stat &info)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.written_ns =
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
 }  // namespace
+
+bool FileStamp::operator==(const FileStamp &other) const
+{
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && written_ns == other.written_ns;
+}
+
+FileStamp stamp_of(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? stamp_from(info) : FileStamp();
+}
+
+FileStamp stamp_of_open(int fd)
+{
+    struct stat info;
+    return fstat(fd, &info) == 0 ? stamp_from(info) : FileStamp();
+}
 
 const std::string &marker_codes()
 {

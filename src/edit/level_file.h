@@ -1,6 +1,8 @@
 #ifndef EDIT_LEVEL_FILE_H
 #define EDIT_LEVEL_FILE_H
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,15 +28,37 @@ struct LevelFile {
 const std::string &marker_codes();
 bool is_marker(char code);
 
+// What a file on disk is, to tell whether it changed: the file itself, its size and the time it
+// was last written.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long written_ns = 0;
+
+    bool operator==(const FileStamp &other) const;
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
+
+// The file a path names now, links followed.
+FileStamp stamp_of(const std::string &path);
+// The file open at a descriptor.
+FileStamp stamp_of_open(int fd);
+
 // What reading a level found.
 struct LevelRead {
     // The level file was there and read (perhaps only in part): false for a new level.
     bool found = false;
-    // There was no file of that name at all: a new level, as asked for.
+    // There was no file of that name at all (nothing there, or a folder of the path is a file):
+    // a new level, as asked for.
     bool missing = false;
     // What the game would read differently from what it is meant to be, what could not be read
     // and what was left out, one sentence each, for the editor to show.
     std::vector<std::string> notes;
+    // The two files as they were read.
+    FileStamp level_stamp;
+    FileStamp companion_stamp;
 };
 
 // Reads the level file and its companion (level_check::companion_path) into file. A level file that

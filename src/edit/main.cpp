@@ -10,6 +10,8 @@
 #include "analysis/level_check.h"
 #include "core/ticks.h"
 #include "edit/editor_app.h"
+#include "edit/level_edit.h"
+#include "shell/shutdown.h"
 #include "shell/start_failure.h"
 
 // The editor's own tick counter, which its play-tests run on as the game runs on its own.
@@ -31,8 +33,11 @@ const char USAGE[] =
     "\n"
     "Opens a level file and its companion (the same path with \"inf\" for its last three\n"
     "characters) in the level editor; a file that does not exist yet starts a new level of 15\n"
-    "rows by 100 columns, saved under that name. Without a file, media/grass01.lvl. Run it\n"
-    "where the game's media/ folder is, as the game.\n"
+    "rows by 100 columns, saved under that name, and one that cannot be read is not opened.\n"
+    "Without a file, media/grass01.lvl. Run it where the game's media/ folder is, as the game.\n"
+    "\n"
+    "Stopped by a signal or by the loss of its X server, the editor keeps unsaved work in\n"
+    "FILE.recover.lvl and its companion, and offers it the next time FILE.lvl is opened.\n"
     "\n"
     "The editor shows its keys at the bottom of its window: the palette's keys pick a brush,\n"
     "the left button paints, the right one paints air, the middle one (or Alt and the left)\n"
@@ -70,8 +75,15 @@ int main(int argc, char **argv)
         return fail(path + " would be its own companion file: a level file ends in .lvl");
     }
 
+    // Only a file that does not exist starts a new level: what cannot be read is not replaced.
+    LevelEdit edit;
+    if (!edit.open(path)) {
+        return fail(edit.unreadable());
+    }
+
     // A file size limit then fails a save with a message instead of ending the editor.
     signal(SIGXFSZ, SIG_IGN);
+    hold_stop_signals();
     if (allegro_init() != 0) {
         return fail("cannot start Allegro: " + start_failure_cause());
     }
@@ -92,7 +104,7 @@ int main(int argc, char **argv)
     // Play-tests have the game's sounds when there is a sound device.
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
 
-    const int status = run_editor(path);
+    const int status = run_editor(edit);
     show_mouse(nullptr);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     return status;

@@ -243,17 +243,23 @@ void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text)
           "Esc");
 }
 
-void Panel::draw_question(BITMAP *buffer, const std::string &question, const std::string &choices)
+void Panel::draw_question(BITMAP *buffer, const std::vector<std::string> &lines)
 {
-    const int left = 120;
+    // The box grows to hold a long line, up to the window's width.
+    int half_width = WIDTH / 2 - 120;
+    for (const std::string &line : lines) {
+        const int half = static_cast<int>(fitted(line).size()) * TEXT_HEIGHT / 2 + 16;
+        half_width = std::min(std::max(half_width, half), WIDTH / 2 - 4);
+    }
     const int top = 200;
-    const int right = WIDTH - 120;
-    const int bottom = 264;
+    const int bottom = top + 16 + 24 * static_cast<int>(lines.size());
     const int yellow = colour(255, 255, 0);
-    rectfill(buffer, left, top, right, bottom, colour(0, 0, 0));
-    rect(buffer, left, top, right, bottom, yellow);
-    textout_centre_ex(buffer, font, question.c_str(), WIDTH / 2, top + 16, yellow, -1);
-    textout_centre_ex(buffer, font, choices.c_str(), WIDTH / 2, top + 40, yellow, -1);
+    rectfill(buffer, WIDTH / 2 - half_width, top, WIDTH / 2 + half_width, bottom, colour(0, 0, 0));
+    rect(buffer, WIDTH / 2 - half_width, top, WIDTH / 2 + half_width, bottom, yellow);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        textout_centre_ex(buffer, font, fitted(lines[i]).c_str(), WIDTH / 2,
+                          top + 16 + 24 * static_cast<int>(i), yellow, -1);
+    }
 }
 
 void Panel::draw_prompt(BITMAP *buffer, const TextPrompt &prompt, const std::string &enter_does)

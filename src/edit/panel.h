@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "edit/message.h"
 
@@ -45,9 +46,8 @@ public:
     // Something else drew into the buffer: the next draw copies the panel whole.
     void forget_drawn() { shown_in_ = nullptr; }
 
-    // A question over the map, its choices on the second line.
-    static void draw_question(BITMAP *buffer, const std::string &question,
-                              const std::string &choices);
+    // A question over the map: its first line, then its answers' keys, in a box.
+    static void draw_question(BITMAP *buffer, const std::vector<std::string> &lines);
     // A prompt over the map: its question, the line typed with its cursor, and the names Tab
     // listed or what it said. enter_does says what Enter does with the line.
     static void draw_prompt(BITMAP *buffer, const TextPrompt &prompt,

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "core/ticks.h"
+#include "edit/fresh_key_press.h"
 #include "edit/level_copy.h"
 #include "edit/level_edit.h"
 #include "shell/key_bindings.h"
@@ -11,6 +12,9 @@
 namespace {
 
 const int NOTE_Y = 490;
+// The ending of a play-test that ended by itself, where the editor shows its messages.
+const int ENDING_Y = 558;
+const int PASS_MS = 10;
 
 }  // namespace
 
@@ -118,6 +122,22 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
 
     remove_int(ticker);
     clear_keybuf();
+    ended_by_itself_ = !stop && !escaped;
     return stop ? "the play-test ended with the window's close button"
                 : watch_.ending(*level_, status, escaped);
+}
+
+void PlayTest::hold_last_frame(BITMAP *buffer, const std::string &ending,
+                               const std::atomic<bool> &stop)
+{
+    FreshKeyPress press(key);
+    rectfill(buffer, 0, ENDING_Y - 4, buffer->w - 1, buffer->h - 1, makecol(0, 0, 0));
+    textout_ex(buffer, font, ending.c_str(), 8, ENDING_Y, makecol(255, 255, 255), -1);
+    textout_ex(buffer, font, "press a key to go back to the editor", 8, ENDING_Y + 12,
+               makecol(170, 170, 170), -1);
+    blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+    while (!stop && !press.seen(key)) {
+        rest(PASS_MS);
+    }
+    clear_keybuf();
 }

@@ -32,6 +32,14 @@ public:
     // (the window's close button) ends it too. Returns a sentence on how it ended and where
     // (PlayWatch).
     std::string run(BITMAP *buffer, const std::atomic<bool> &stop);
+    // The play-test ended by itself: the level was completed, or the game was over without
+    // Escape (no player left, the time ran out).
+    bool ended_by_itself() const { return ended_by_itself_; }
+    // Keeps the last frame on the screen with the ending below it until a key is pressed after
+    // the end (a key still held from play does not count), or stop is set. The key is for
+    // this alone: the caller drops it.
+    static void hold_last_frame(BITMAP *buffer, const std::string &ending,
+                                const std::atomic<bool> &stop);
 
     // Puts both players in the column where they land when dropped in at its first free cell
     // from the top (a cell of air with no enemy in it). False when the column has none.
@@ -43,6 +51,7 @@ private:
     std::string cannot_start_;
     std::unique_ptr<Level> level_;
     PlayWatch watch_;
+    bool ended_by_itself_ = false;
 };
 
 #endif

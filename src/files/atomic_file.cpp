@@ -1,7 +1,9 @@
 #include "files/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,17 +19,95 @@ const int TEMPORARY_TRIES = 100;
 // Temporary names already tried by this process, so that two saves never pick the same one.
 std::atomic<unsigned> temporary_count{0};
 
-// "media/a.lvl" -> "media/a.tmp-" and ".lvl", between which the temporary name's number goes.
-void temporary_stem_and_extension(const std::string &path, std::string &stem,
-                                  std::string &extension)
+// "media/a.lvl" -> "media/a.tmp-" and ".lvl": a temporary name is the prefix, the number of the
+// process that made it, '-', a count and the extension.
+void temporary_prefix_and_extension(const std::string &path, std::string &prefix,
+                                    std::string &extension)
 {
     const size_t slash = path.rfind('/');
     const size_t base = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.rfind('.');
     const bool has_extension = dot != std::string::npos && dot > base;
     extension = has_extension ? path.substr(dot) : std::string();
-    stem = path.substr(0, has_extension ? dot : path.size()) + ".tmp-" + std::to_string(getpid()) +
-           "-";
+    prefix = path.substr(0, has_extension ? dot : path.size()) + ".tmp-";
+}
+
+void temporary_stem_and_extension(const std::string &path, std::string &stem,
+                                  std::string &extension)
+{
+    temporary_prefix_and_extension(path, stem, extension);
+    stem += std::to_string(getpid()) + "-";
+}
+
+// The digits at text[at...], moved past; 0 when there are none.
+long digits_at(const std::string &text, size_t &at)
+{
+    long value = 0;
+    const size_t first = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - first < 9) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    return at > first ? value : 0;
+}
+
+// The process that made a temporary file of this name for a target of that base name and
+// extension, or 0 when it is no such name.
+long maker_of(const std::string &name, const std::string &prefix, const std::string &extension)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0) {
+        return 0;
+    }
+    size_t at = prefix.size();
+    const long pid = digits_at(name, at);
+    if (pid == 0 || at >= name.size() || name[at] != '-') {
+        return 0;
+    }
+    ++at;
+    const size_t count_start = at;
+    digits_at(name, at);
+    if (at == count_start || name.compare(at, std::string::npos, extension) != 0) {
+        return 0;
+    }
+    return pid;
+}
+
+bool process_gone(long pid)
+{
+    return pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+void remove_stale_beside(const std::string &path)
+{
+    std::string prefix, extension;
+    temporary_prefix_and_extension(path, prefix, extension);
+    const size_t slash = prefix.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    DIR *listing = opendir(dir.c_str());
+    if (!listing) {
+        return;
+    }
+    while (const dirent *entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const long pid = maker_of(name, base, extension);
+        if (pid != 0 && process_gone(pid)) {
+            unlink((slash == std::string::npos ? name : dir + name).c_str());
+        }
+    }
+    closedir(listing);
+}
+
+// Makes a rename in the directory of path last across a crash of the machine.
+void sync_directory_of(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
 
 // A link is followed, so that the file it points to is replaced and the link stays a link; a
@@ -144,7 +224,7 @@ bool PendingFile::write(const std::string &target, const std::vector<std::string
     if (fd < 0) {
         return false;
     }
-    bool written = write_pieces(fd, pieces);
+    bool written = write_pieces(fd, pieces) && (replaces_ != DOCUMENT || fsync(fd) == 0);
     int why = written ? 0 : errno;
     // Some file systems report a failed write only when the file is closed.
     if (close(fd) != 0 && written) {
@@ -166,7 +246,19 @@ bool PendingFile::commit(std::string &error)
         return fail(strerror(errno), error);
     }
     temporary_.clear();
+    if (replaces_ == DOCUMENT) {
+        sync_directory_of(replaced_);
+    }
     return true;
+}
+
+void remove_stale_temporaries(const std::string &target)
+{
+    remove_stale_beside(target);
+    const std::string followed = resolved(target);
+    if (followed != target) {
+        remove_stale_beside(followed);
+    }
 }
 
 bool write_file_atomically(const std::string &target, const std::vector<std::string_view> &pieces,

@@ -24,7 +24,8 @@ public:
         NAME,
         // The document: a symbolic link is followed, so that the file it points to is replaced
         // and the link stays a link. A document that exists must be a regular file, and the new
-        // one gets its permissions. For the files a user edits and saves again.
+        // one gets its permissions. For the files a user edits and saves again: the temporary
+        // file is on the disk (fsync) before it is renamed, and the rename once it is done.
         DOCUMENT,
     };
 
@@ -60,6 +61,10 @@ private:
     bool keep_mode_ = false;
     unsigned mode_ = 0;
 };
+
+// Removes the temporary files that saves of target (as named, and where its link points) left
+// behind in processes that no longer run: what a save killed half way leaves.
+void remove_stale_temporaries(const std::string &target);
 
 // create, write and commit at once, for a file that stands alone.
 bool write_file_atomically(const std::string &target, const std::vector<std::string_view> &pieces,

@@ -1,6 +1,9 @@
 #ifndef SHELL_SHUTDOWN_H
 #define SHELL_SHUTDOWN_H
 
+#include <atomic>
+#include <string>
+
 // Ending the game cleanly when it is told to stop or loses its X server.
 //
 // Allegro's own handlers of SIGINT, SIGQUIT and SIGTERM shut the library down and raise the
@@ -19,5 +22,17 @@ void hold_stop_signals();
 // process at once with status 1: there is no display left to restore. Releases the signals held
 // back, so one that came during start-up is handled now.
 void stop_cleanly();
+
+// Instead of stop_cleanly, for a program that has work to keep before it ends (the editor's
+// unsaved level). Each stop signal, SIGHUP (a closed terminal) among them, is only noted:
+// noted_stop_signal() gives its number from then on and *raised is set, for the program's loops
+// to end where nothing is half done. A lost X connection calls last_words on whichever thread
+// noticed it and ends as stop_cleanly says, with the sentence last_words returns added to the
+// message's line. Releases the signals held back.
+void note_stop_signals(std::atomic<bool> *raised, std::string (*last_words)());
+// The stop signal noted, or 0 for none.
+int noted_stop_signal();
+// "SIGTERM" for SIGTERM, and so on for each stop signal.
+const char *stop_signal_name(int number);
 
 #endif

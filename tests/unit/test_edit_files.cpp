@@ -227,35 +227,44 @@ TEST_F(EditFiles, ASaveRenamesANewFileOverTheOldOne)
 }
 
 // A save that cannot be written says why, renames nothing and keeps the level as it was in
-// memory, still to be saved.
+// memory, still to be saved. What stands in the way may have come after the level was opened:
+// a level that could not be read at all never gets this far (OnlyAMissingFileBecomesANewLevel).
 struct FailedSave {
     const char *path;
     const char *reason;
+    enum { NOTHING, DIRECTORY, FIFO } made_after_opening;
 };
 
 const FailedSave FAILED_SAVES[] = {
-    {"no/such/dir/x.lvl", "No such file or directory"},
-    {"plain/x.lvl", "Not a directory"},  // plain is a file
-    {"folder.lvl", "not a regular file"},
-    {"/dev/full", "not a regular file"},
+    {"no/such/dir/x.lvl", "No such file or directory", FailedSave::NOTHING},
+    {"plain/x.lvl", "Not a directory", FailedSave::NOTHING},  // plain is a file
+    {"folder.lvl", "not a regular file", FailedSave::DIRECTORY},
+    {"pipe.lvl", "not a regular file", FailedSave::FIFO},
 };
 
 TEST_F(EditFiles, AFailedSaveKeepsTheLevelAndSaysWhy)
 {
     test::write_file("plain", "a file, not a directory");
-    fs::create_directory("folder.lvl");
     for (const FailedSave &c : FAILED_SAVES) {
         edit.open(c.path);
+        if (c.made_after_opening == FailedSave::DIRECTORY) {
+            fs::create_directory(c.path);
+        } else if (c.made_after_opening == FailedSave::FIFO) {
+            ASSERT_EQ(mkfifo(c.path, 0600), 0);
+        }
         edit.paint(12, 3, 'E');
         std::string error;
-        EXPECT_FALSE(edit.save(error)) << c.path;
+        // Whatever stands there now was not there when the level was opened: only a save that
+        // is told to overwrite it goes as far as trying.
+        EXPECT_FALSE(edit.save(error, true)) << c.path;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_TRUE(edit.modified()) << c.path;
         EXPECT_EQ(edit.row(12)[3], 'E') << c.path;
     }
     EXPECT_TRUE(fs::is_directory("folder.lvl"));
-    EXPECT_EQ(others_in(dir.path(), {"plain", "folder.lvl"}), std::vector<std::string>());
+    EXPECT_EQ(others_in(dir.path(), {"plain", "folder.lvl", "pipe.lvl"}),
+              std::vector<std::string>());
 }
 
 // A disk that fills up, as a limit on the size of files makes it: the write itself fails.
@@ -292,6 +301,8 @@ TEST_F(EditFiles, AWriteThatFailsHalfwayLeavesTheOldFiles)
     EXPECT_EQ(read_bytes("f.lvl").substr(0, 200), std::string(200, 'L'));
 }
 
+// Only a file that does not exist becomes a new level under its name: anything else that cannot
+// be read opens as a new level with no file name, which no save writes over what is there.
 TEST_F(EditFiles, WhatCannotBeReadIsSaidAndNothingWaits)
 {
     struct Case {
@@ -300,17 +311,41 @@ TEST_F(EditFiles, WhatCannotBeReadIsSaidAndNothingWaits)
     };
     ASSERT_EQ(mkfifo("pipe.lvl", 0600), 0);
     fs::create_directory("dir.lvl");
-    const Case cases[] = {
-        {"pipe.lvl", "a FIFO"},
-        {"dir.lvl", "a directory"},
-        {"/dev/null", "a device"},
+    fs::create_symlink("loop.lvl", "loop.lvl");
+    test::write_file("locked.lvl", "someone's level");
+    test::write_file("locked.inf", "S|\n");
+    ASSERT_EQ(chmod("locked.lvl", 0), 0);
+    std::vector<Case> cases = {
+        {"pipe.lvl", "it is a FIFO"},
+        {"dir.lvl", "it is a directory"},
+        {"/dev/null", "it is a device"},
+        {"loop.lvl", "Too many levels of symbolic links"},
     };
-    for (const Case &c : cases) {
-        edit.open(c.path);
-        EXPECT_TRUE(notes_say(edit, c.says)) << c.path << ": " << all_notes(edit);
-        // What is shown is a new level, saved under that name if it can be.
-        EXPECT_EQ(edit.width(), LevelEdit::NEW_WIDTH);
+    // Mode 000 stops everyone but the superuser.
+    if (geteuid() != 0) {
+        cases.push_back({"locked.lvl", "Permission denied"});
     }
+    for (const Case &c : cases) {
+        EXPECT_FALSE(edit.open(c.path)) << c.path;
+        EXPECT_EQ(edit.unreadable(), std::string("cannot read ") + c.path + ": " + c.says);
+        EXPECT_TRUE(notes_say(edit, edit.unreadable() + "; the level shown is a new one with no "
+                                                        "file name"))
+            << all_notes(edit);
+        EXPECT_FALSE(edit.named()) << c.path;
+        EXPECT_EQ(edit.width(), LevelEdit::NEW_WIDTH);
+        edit.paint(12, 3, 'E');
+        std::string error;
+        EXPECT_FALSE(edit.save(error)) << c.path;
+        EXPECT_NE(error.find("no file name: Save As"), std::string::npos) << error;
+        EXPECT_TRUE(edit.modified());
+    }
+    EXPECT_TRUE(fs::is_fifo("pipe.lvl"));
+    EXPECT_TRUE(fs::is_symlink("loop.lvl"));
+    ASSERT_EQ(chmod("locked.lvl", 0644), 0);
+    EXPECT_EQ(read_bytes("locked.lvl"), "someone's level");
+    EXPECT_EQ(
+        others_in(dir.path(), {"pipe.lvl", "dir.lvl", "loop.lvl", "locked.lvl", "locked.inf"}),
+        std::vector<std::string>());
 }
 
 TEST_F(EditFiles, ALevelReadInPartIsShownAsTheGameReadsIt)

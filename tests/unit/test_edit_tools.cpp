@@ -3,6 +3,7 @@
 // started and saved under typed paths, with the question before unsaved changes are dropped.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -336,10 +337,13 @@ TEST_F(EditorTools, ANewLevelAsksForItsNameWhenSaved)
     EXPECT_FALSE(fs::exists("mine.lvl"));
 }
 
-TEST_F(EditorTools, APathThatCannotBeALevelIsRefusedInThePrompt)
+TEST_F(EditorTools, APathThatCannotBeOpenedIsRefusedAndTheLevelHereKept)
 {
     fs::create_directory("folder.lvl");
+    ASSERT_EQ(mkfifo("fifo.lvl", 0600), 0);
+    fs::create_symlink("nowhere.lvl", "dangling.lvl");
     open("mine.lvl");
+    click(Editor::LEFT, cell_x(2), cell_y(2));
     const struct {
         const char *path;
         const char *why;
@@ -348,6 +352,8 @@ TEST_F(EditorTools, APathThatCannotBeALevelIsRefusedInThePrompt)
         {"notes.inf", "its own companion"},
         {"", "type the name of a level file"},
         {"folder.lvl/", "type the name of a level file"},
+        {"fifo.lvl", "cannot read fifo.lvl: not a regular file"},
+        {"dangling.lvl", "cannot read dangling.lvl"},
     };
     for (const auto &r : refused) {
         open_typed(r.path);
@@ -356,6 +362,7 @@ TEST_F(EditorTools, APathThatCannotBeALevelIsRefusedInThePrompt)
             << r.path << ": " << editor->message();
         editor->key(KEY_ESC, 0, 27);
         EXPECT_EQ(edit.path(), "mine.lvl");
+        EXPECT_TRUE(edit.modified()) << "the level here was dropped for " << r.path;
     }
 }
 
