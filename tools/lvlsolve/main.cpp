@@ -43,11 +43,11 @@
 #include <vector>
 
 #include "media/regular_file.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 #include "world/recording.h"
 #include "world/snapshot.h"
 #include "world/solver.h"
-#include "world/ticks.h"
 
 namespace {
 
@@ -140,11 +140,10 @@ bool start_allegro()
     return install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
 }
 
-int frame(Level &level, const recording::Frame &inputs)
+int frame(Level &level, const recording::Frame &inputs, int &trace_clock)
 {
-    ticks = ticks + FRAME_TICKS;
     int words[2] = {inputs.first, inputs.second};
-    return level.update(words);
+    return step_frame(level, words, trace_clock);
 }
 
 // A level file is read only when it is a regular file: a FIFO would block, a directory reads as
@@ -282,11 +281,13 @@ int trace(const char *path, const char *recording_path, bool with_map)
     }
     std::vector<std::string> map(level.rows, level.rows + MAP_ROWS);
 
+    // The trace plays on a clock of its own, from where the level was loaded.
+    int trace_clock = level.clock.now();
     int status = PLAY_ON;
     size_t i = 0;
     for (; i < frames.size() && status == PLAY_ON; ++i) {
         const Snapshot before = Snapshot::take(level);
-        status = frame(level, frames[i]);
+        status = frame(level, frames[i], trace_clock);
         printf("%4zu %-5s p0 %-18s p1 %-22s score %u time %.2f%s\n", i + 1,
                recording::keys_of(frames[i]).c_str(), player_text(level.players[0]).c_str(),
                player_text(level.players[1]).c_str(), level.score, level.time_left,
