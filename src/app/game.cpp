@@ -2,19 +2,8 @@
 
 #include <allegro.h>
 
+#include "core/level_order.h"
 #include "world/level.h"
-
-namespace {
-
-const int LEVEL_COUNT = 4;
-const char LEVEL_FILES[LEVEL_COUNT][20] = {
-    "media/grass01.lvl",
-    "media/grass02.lvl",
-    "media/grass03.lvl",
-    "media/congrats.lvl",
-};
-
-}  // namespace
 
 int game_loop(BITMAP *buffer)
 {

@@ -2,9 +2,9 @@
 
 #include <allegro.h>
 
-#include "app/key_bindings.h"
+#include "core/ticks.h"
+#include "shell/key_bindings.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 PlayPass::PlayPass() : last_frame_tick_(ticks), status_(PLAY_ON) {}
 

@@ -1,7 +1,7 @@
 #ifndef WORLD_CLOCK_H
 #define WORLD_CLOCK_H
 
-#include "world/ticks.h"
+#include "core/ticks.h"
 
 // Where the level and its players read the time: a counter of ticks. It is the global ticks, which
 // the timer callback moves in real time, unless the caller gives a counter of its own: a search,

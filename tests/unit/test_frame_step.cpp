@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/frame_step.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/solver.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/solver.h"
-#include "world/ticks.h"
 
 namespace {
 
