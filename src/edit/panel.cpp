@@ -65,11 +65,24 @@ int tone_colour(Message::Tone tone)
     }
 }
 
+// The characters a line of text holds across the window.
+const size_t LINE_ROOM = WIDTH / TEXT_HEIGHT - 2;
+
 // A line of text cut to the width of the window.
 std::string fitted(const std::string &text)
 {
-    const size_t room = WIDTH / TEXT_HEIGHT - 2;
-    return text.size() <= room ? text : text.substr(0, room - 3) + "...";
+    return text.size() <= LINE_ROOM ? text : text.substr(0, LINE_ROOM - 3) + "...";
+}
+
+// Where a line too long for the window breaks: at its last space that leaves the first part
+// whole; the text's length when it fits or has no such space.
+size_t split_point(const std::string &text)
+{
+    if (text.size() <= LINE_ROOM) {
+        return text.size();
+    }
+    const size_t space = text.rfind(' ', LINE_ROOM);
+    return space == std::string::npos || space == 0 ? text.size() : space;
 }
 
 void print(BITMAP *buffer, int x, int y, int text_colour, const std::string &text)
@@ -223,7 +236,15 @@ void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text)
     const int grey = colour(170, 170, 170);
     print(panel, PANEL_LEFT, FILE_LINE - MAP_HEIGHT, white, text.file);
     print(panel, PANEL_LEFT, CHECK_LINE - MAP_HEIGHT, tone_colour(text.check_tone), text.check);
-    print(panel, PANEL_LEFT, MESSAGE_LINE - MAP_HEIGHT, tone_colour(message.tone), message.text);
+    // A long message goes on in the line below it while no search or verdict holds that line.
+    const bool line_free = text.search_frames < 0 && text.verdict.text.empty();
+    const size_t split = line_free ? split_point(message.text) : message.text.size();
+    print(panel, PANEL_LEFT, MESSAGE_LINE - MAP_HEIGHT, tone_colour(message.tone),
+          message.text.substr(0, split));
+    if (split < message.text.size()) {
+        print(panel, PANEL_LEFT, PROGRESS_LINE - MAP_HEIGHT, tone_colour(message.tone),
+              message.text.substr(split + 1));
+    }
     if (text.search_frames >= 0) {
         const int y = PROGRESS_LINE - MAP_HEIGHT;
         const int done = std::min(text.search_frames, SolveJob::FRAME_LIMIT);

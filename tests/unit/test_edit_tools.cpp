@@ -273,6 +273,11 @@ TEST_F(EditorTools, ASaveThatFailedCanBeMadeElsewhereWithTheWorkKept)
     EXPECT_NE(editor->message().find("Ctrl+Shift+S saves it elsewhere"), std::string::npos)
         << editor->message();
     EXPECT_TRUE(edit.modified());
+    // Too long for one line, the message goes on in the line below it.
+    editor->draw(buffer);
+    const test::Rgb bad = {255, 80, 80};
+    EXPECT_TRUE(test::shows_text(buffer, 8, 558, bad, "cannot save gone/level.lvl: "));
+    EXPECT_TRUE(test::shows_text(buffer, 8, 570, bad, "Ctrl+Shift+S saves it elsewhere"));
 
     // A prompt cancelled with Escape saves nothing.
     editor->key(KEY_S, KB_CTRL_FLAG | KB_SHIFT_FLAG);
