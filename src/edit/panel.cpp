@@ -65,8 +65,9 @@ int tone_colour(Message::Tone tone)
     }
 }
 
-// The characters a line of text holds across the window.
-const size_t LINE_ROOM = WIDTH / TEXT_HEIGHT - 2;
+// The characters a line of text holds from the panel's left edge to the window's right edge:
+// enough for the longest verdict of the search (four digits of frames, two shares of 100 %).
+const size_t LINE_ROOM = (WIDTH - PANEL_LEFT) / TEXT_HEIGHT;
 
 // A line of text cut to the width of the window.
 std::string fitted(const std::string &text)
