@@ -53,16 +53,14 @@ std::string campaign_name_of_folder(const std::string &folder)
     if (name == "." || name == "..") {
         name.clear();
     }
-    name = name.substr(0, MAX_NAME_LENGTH);
     for (char &c : name) {
         if (!is_name_character(c)) {
             c = '_';
         }
     }
-    if (!name.empty() && !is_letter_or_digit(name[0])) {
-        name[0] = '_';
-    }
-    return name.empty() || name == "_" ? "campaign" : name;
+    const size_t first = std::find_if(name.begin(), name.end(), is_letter_or_digit) - name.begin();
+    name = name.substr(first, MAX_NAME_LENGTH);
+    return name.empty() ? "campaign" : name;
 }
 
 std::vector<Campaign> campaigns_in(const std::string &dir, bool shipped)

@@ -24,8 +24,8 @@ extern const char DEFAULT_CAMPAIGN[];
 bool is_campaign_name(const std::string &name);
 
 // The campaign name of a folder given by its path: its last component, with each character that
-// a name cannot hold turned into '_' (and a first one that is no letter or digit too), cut to 64
-// characters; "campaign" when nothing is left.
+// a name cannot hold turned into '_', without what comes before its first letter or digit, cut
+// to 64 characters; "campaign" when nothing is left.
 std::string campaign_name_of_folder(const std::string &folder);
 
 // The campaigns in a folder of campaigns: each entry with a campaign name that is a folder
