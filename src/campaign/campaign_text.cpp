@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "media/regular_file.h"
+#include "files/regular_file.h"
 
 namespace {
 

@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/level_check.h"
+#include "core/level_order.h"
 #include "media/media_table.h"
-#include "world/level.h"
 
 const char CAMPAIGN_TEXT[] = "campaign.txt";
 
 namespace {
-
-// The level files in the order a game plays them.
-// TODO(level order): take these from core/level_order.h once it is there.
-const char *const LEVEL_PATHS[] = {
-    "media/grass01.lvl",
-    "media/grass02.lvl",
-    "media/grass03.lvl",
-    "media/congrats.lvl",
-};
 
 // The name without the media/ folder the game opens it in.
 std::string bare_name(const char *path)
@@ -29,9 +21,9 @@ std::string bare_name(const char *path)
 std::vector<DataFile> make_data_files()
 {
     std::vector<DataFile> files;
-    for (const char *path : LEVEL_PATHS) {
+    for (const char *path : LEVEL_FILES) {
         const std::string level = bare_name(path);
-        const std::string companion = companion_path(level);
+        const std::string companion = level_check::companion_path(level);
         files.push_back({level, DataKind::LEVEL, companion});
         files.push_back({companion, DataKind::COMPANION, level});
     }

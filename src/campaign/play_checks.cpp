@@ -5,10 +5,10 @@
 #include "campaign/campaign_text.h"
 #include "campaign/data_files.h"
 #include "media/media_table.h"
-#include "media/regular_file.h"
+#include "files/regular_file.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "campaign/campaign.h"
 #include "campaign/campaign_text.h"
 #include "campaign/data_files.h"
-#include "media/atomic_file.h"
+#include "files/atomic_file.h"
 #include "media/media_table.h"
-#include "media/regular_file.h"
+#include "files/regular_file.h"
 
 namespace {
 

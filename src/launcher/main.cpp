@@ -2,19 +2,75 @@
 // binary itself takes no arguments and reads media/ under its working directory; the launcher
 // gives it a working directory whose media/ is the campaign's. Installed as peelrun, in the build
 // tree as peelrun-launcher.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "campaign/places.h"
+#include "core/ticks.h"
 #include "launcher/campaign_archive.h"
 #include "launcher/commands.h"
-#include "launcher/installation.h"
+
+// The program's tick counter, which the level code below the checks reads and nothing here
+// advances: the launcher never plays a frame.
+volatile int ticks = 0;
+
+// Built twice: with PEELRUN_SOURCE_DIR for the build tree's launcher, and with
+// PEELRUN_GAME_FROM_LAUNCHER and PEELRUN_DATA_FROM_LAUNCHER, the install directories relative to
+// the launcher's, for the installed one, which never names the source tree.
+#if !defined(PEELRUN_SOURCE_DIR) && \
+    !(defined(PEELRUN_GAME_FROM_LAUNCHER) && defined(PEELRUN_DATA_FROM_LAUNCHER))
+#error "the launcher is built for the build tree or for an installation"
+#endif
 
 namespace {
+
+// The folder of the running program, with every link in it resolved.
+std::filesystem::path program_dir(std::string &error)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        error = std::string("cannot tell where the launcher is: ") + strerror(errno);
+        return "";
+    }
+    path[length] = '\0';
+    return std::filesystem::path(path).parent_path();
+}
+
+std::string normal(const std::filesystem::path &path)
+{
+    return path.lexically_normal().string();
+}
+
+// The game binary and the shipped data, found from where the launcher is: the installed one
+// (<prefix>/games/peelrun) by the relative paths between the install directories, the build
+// tree's (build/peelrun-launcher) beside it and in the source tree it was built from.
+bool find_installation(Launcher &launcher, std::string &error)
+{
+    const std::filesystem::path here = program_dir(error);
+    if (here.empty()) {
+        return false;
+    }
+#ifdef PEELRUN_SOURCE_DIR
+    const std::filesystem::path data = PEELRUN_SOURCE_DIR;
+    launcher.game = normal(here / "peelrun");
+#else
+    const std::filesystem::path data = here / PEELRUN_DATA_FROM_LAUNCHER;
+    launcher.game = normal(here / PEELRUN_GAME_FROM_LAUNCHER);
+#endif
+    launcher.places.shipped_media = normal(data / "media");
+    launcher.places.shipped_campaigns = normal(data / "campaigns");
+    return true;
+}
 
 const char USAGE[] =
     "usage: %1$s [--campaign NAME|DIR | --list | --pack NAME|DIR FILE.tar.gz |\n"
@@ -111,14 +167,10 @@ int main(int argc, char **argv)
     launcher.program = slash ? slash + 1 : argc > 0 ? argv[0] : "peelrun";
     try {
         std::string error;
-        const Installation installation = find_installation(error);
-        if (installation.game.empty()) {
+        if (!find_installation(launcher, error)) {
             fprintf(stderr, "%s: %s\n", launcher.program.c_str(), error.c_str());
             return 1;
         }
-        launcher.game = installation.game;
-        launcher.places.shipped_media = installation.shipped_media;
-        launcher.places.shipped_campaigns = installation.shipped_campaigns;
         launcher.places.player_dir = player_dir_from_environment(error);
         return run(std::vector<std::string>(argv + 1, argv + argc), launcher, error);
     } catch (const std::bad_alloc &) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "media/media_table.h"
-#include "media/regular_file.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
 
