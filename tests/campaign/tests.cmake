@@ -10,3 +10,11 @@ foreach(part checks list roundtrip hostile)
     set_tests_properties(campaign_${part} PROPERTIES ENVIRONMENT "PEELRUN_SOURCE=${PROJECT_SOURCE_DIR}")
 endforeach()
 set_tests_properties(campaign_hostile PROPERTIES TIMEOUT 120)
+
+add_test(NAME campaign_installed COMMAND bash ${CAMPAIGN_TEST_DIR}/test_installed_campaign.sh)
+set_tests_properties(campaign_installed PROPERTIES TIMEOUT 600
+    ENVIRONMENT "PEELRUN_SOURCE=${PROJECT_SOURCE_DIR};PEELRUN_TOOLS=${PROJECT_BINARY_DIR}/tools")
+
+# The game never links libarchive: only the launcher reads and writes archives.
+add_test(NAME campaign_game_without_libarchive
+         COMMAND bash -c "! readelf -d \"$1\" | grep -q libarchive" bash $<TARGET_FILE:peelrun>)
