@@ -71,7 +71,38 @@ endif()
 install(PROGRAMS $<TARGET_FILE:lvlcheck> DESTINATION ${PEELRUN_GAMES_DIR} RENAME peelrun-lvlcheck)
 install(FILES ${MAN_PAGES} DESTINATION share/man/man6)
 
-install(FILES ${DIST_DIR}/${PEELRUN_APP_ID}.desktop DESTINATION share/applications)
+# The desktop entry has an action for each shipped campaign, made from the folders in campaigns/
+# when CMake runs: its name is the campaign's title, and it plays the campaign by its name.
+file(GLOB PEELRUN_CAMPAIGN_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/campaigns/*/campaign.txt)
+set(PEELRUN_DESKTOP_ACTION_IDS "")
+set(PEELRUN_DESKTOP_ACTIONS "")
+foreach(text ${PEELRUN_CAMPAIGN_TEXTS})
+    get_filename_component(folder ${text} DIRECTORY)
+    get_filename_component(campaign ${folder} NAME)
+    # A campaign name as the launcher takes it; an action's id allows letters, digits and '-'.
+    if(NOT campaign MATCHES "^[A-Za-z0-9][A-Za-z0-9._-]*$")
+        message(FATAL_ERROR "campaigns/${campaign} is no campaign name: letters, digits, '.', "
+                            "'_' and '-', beginning with a letter or a digit")
+    endif()
+    string(REGEX REPLACE "[._]" "-" id "campaign-${campaign}")
+    if(PEELRUN_DESKTOP_ACTION_IDS MATCHES "(^|;)${id};")
+        message(FATAL_ERROR "campaigns/${campaign}: another campaign's action is ${id} too")
+    endif()
+    file(STRINGS ${text} title REGEX "^title:")
+    string(REGEX REPLACE "^title:[ ]*" "" title "${title}")
+    string(STRIP "${title}" title)
+    if(title STREQUAL "")
+        message(FATAL_ERROR "${text} has no title line")
+    endif()
+    # The desktop entry format escapes a backslash as two.
+    string(REPLACE "\\" "\\\\" title "${title}")
+    string(APPEND PEELRUN_DESKTOP_ACTION_IDS "${id};")
+    string(APPEND PEELRUN_DESKTOP_ACTIONS
+           "\n[Desktop Action ${id}]\nName=${title}\nExec=peelrun --campaign ${campaign}\n")
+endforeach()
+configure_file(${DIST_DIR}/${PEELRUN_APP_ID}.desktop.in
+               ${CMAKE_BINARY_DIR}/dist/${PEELRUN_APP_ID}.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${PEELRUN_APP_ID}.desktop DESTINATION share/applications)
 foreach(size 32 64 128)
     install(FILES ${DIST_DIR}/icons/peelrun-${size}.png
             DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME peelrun.png)

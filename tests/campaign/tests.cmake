@@ -12,7 +12,8 @@ endforeach()
 set_tests_properties(campaign_hostile PROPERTIES TIMEOUT 120)
 
 add_test(NAME campaign_installed COMMAND bash ${CAMPAIGN_TEST_DIR}/test_installed_campaign.sh)
-set_tests_properties(campaign_installed PROPERTIES TIMEOUT 600
+# Labelled "package" as the other installed-program tests: the Debian build leaves it to CI.
+set_tests_properties(campaign_installed PROPERTIES TIMEOUT 600 LABELS package
     ENVIRONMENT "PEELRUN_SOURCE=${PROJECT_SOURCE_DIR};PEELRUN_TOOLS=${PROJECT_BINARY_DIR}/tools")
 
 # The game never links libarchive: only the launcher reads and writes archives.
