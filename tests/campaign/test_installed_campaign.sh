@@ -10,10 +10,11 @@ scratch=$(mktemp -d /tmp/peelrun-installed-campaign-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
-# The make of ctest's caller, if any, passes its flags down through the environment: this make
-# is a separate one.
-env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$PEELRUN_SOURCE" install BUILD="$scratch/build" \
-    PREFIX="$prefix" JOBS=4 >"$scratch/make.log" 2>&1 || {
+# The make that ran ctest, if any, passes its flags and variables down through the environment
+# (make test CMAKE_FLAGS=...): this make is a separate one, building the game as a player would.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u CMAKE_FLAGS -u DESTDIR -u CAMPAIGN \
+    make -C "$PEELRUN_SOURCE" install BUILD="$scratch/build" PREFIX="$prefix" JOBS=4 \
+    >"$scratch/make.log" 2>&1 || {
     tail -20 "$scratch/make.log"
     echo "FAIL: make install PREFIX=$prefix"
     exit 1
