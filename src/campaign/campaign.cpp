@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "campaign/data_files.h"
+#include "campaign/folder.h"
 
 const char DEFAULT_CAMPAIGN[] = "default";
 
@@ -27,12 +28,6 @@ bool is_directory(const std::string &path)
 {
     struct stat info = {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool has_campaign_text(const std::string &dir)
-{
-    struct stat info = {};
-    return lstat((dir + "/" + CAMPAIGN_TEXT).c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -73,7 +68,7 @@ std::vector<Campaign> campaigns_in(const std::string &dir, bool shipped)
     while (const dirent *entry = readdir(listing)) {
         const std::string name = entry->d_name;
         const std::string path = dir + "/" + name;
-        if (is_campaign_name(name) && is_directory(path) && has_campaign_text(path)) {
+        if (is_campaign_name(name) && is_directory(path) && stands_at(path + "/" + CAMPAIGN_TEXT)) {
             found.push_back({name, path, shipped});
         }
     }

@@ -1,9 +1,8 @@
 #include "campaign/play_checks.h"
 
-#include <sys/stat.h>
-
 #include "campaign/campaign_text.h"
 #include "campaign/data_files.h"
+#include "campaign/folder.h"
 #include "media/media_table.h"
 #include "files/regular_file.h"
 #include "media/tga_check.h"
@@ -15,12 +14,6 @@ namespace {
 std::string path_in(const std::string &dir, const std::string &name)
 {
     return dir.empty() ? name : dir + "/" + name;
-}
-
-bool exists(const std::string &path)
-{
-    struct stat info = {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 std::string media_problem(const std::string &path, DataKind kind)
@@ -45,7 +38,7 @@ void check_file(const std::string &dir, const DataFile &file, std::vector<std::s
         break;
     case DataKind::COMPANION:
         // With its level, the level checks read it.
-        if (!exists(path_in(dir, file.partner))) {
+        if (!stands_at(path_in(dir, file.partner))) {
             problems.push_back(path + ": a companion without its level " + file.partner);
         }
         break;
@@ -67,7 +60,7 @@ std::vector<std::string> check_campaign(const std::string &dir)
     CampaignInfo info;
     std::vector<std::string> problems = read_campaign_text(path_in(dir, CAMPAIGN_TEXT), info);
     for (const DataFile &file : game_data_files()) {
-        if (exists(path_in(dir, file.name))) {
+        if (stands_at(path_in(dir, file.name))) {
             check_file(dir, file, problems);
         }
     }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "campaign/folder.h"
+
 namespace {
 
 std::string absolute(const std::string &path)
@@ -27,12 +29,6 @@ bool same_file(const std::string &a, const std::string &b)
     struct stat y = {};
     return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
            x.st_ino == y.st_ino;
-}
-
-void remove_tree(const std::string &path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
 }
 
 // Puts a link to target at link, replacing whatever file or link stands there, through a link

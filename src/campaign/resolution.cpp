@@ -1,6 +1,6 @@
 #include "campaign/resolution.h"
 
-#include <sys/stat.h>
+#include "campaign/folder.h"
 
 std::vector<ResolvedFile> resolve_campaign(const std::string &campaign_dir,
                                            const std::string &shipped_media)
@@ -8,8 +8,7 @@ std::vector<ResolvedFile> resolve_campaign(const std::string &campaign_dir,
     std::vector<ResolvedFile> resolved;
     for (const DataFile &file : game_data_files()) {
         const std::string own = campaign_dir + "/" + file.name;
-        struct stat info = {};
-        if (lstat(own.c_str(), &info) == 0) {
+        if (stands_at(own)) {
             resolved.push_back({&file, own, true});
         } else {
             resolved.push_back({&file, shipped_media + "/" + file.name, false});

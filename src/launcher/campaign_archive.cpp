@@ -15,6 +15,7 @@
 #include "campaign/campaign.h"
 #include "campaign/campaign_text.h"
 #include "campaign/data_files.h"
+#include "campaign/folder.h"
 #include "files/atomic_file.h"
 #include "media/media_table.h"
 #include "files/regular_file.h"
@@ -93,7 +94,7 @@ bool pack_into(archive *out, const std::string &dir, const std::string &name, st
     long long total = 0;
     for (const std::string &file : names) {
         const std::string path = dir + "/" + file;
-        if (lstat(path.c_str(), &info) != 0) {
+        if (!stands_at(path)) {
             continue;
         }
         std::vector<unsigned char> bytes;

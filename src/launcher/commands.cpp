@@ -15,6 +15,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/campaign_text.h"
+#include "campaign/folder.h"
 #include "campaign/play_checks.h"
 #include "campaign/play_dir.h"
 #include "campaign/resolution.h"
@@ -52,24 +53,12 @@ int exec_game(const Launcher &launcher, const std::string &dir)
     return say(launcher, "cannot start " + launcher.game + ": " + strerror(errno), 1);
 }
 
-void remove_tree(const std::string &path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-bool exists(const std::string &path)
-{
-    struct stat info = {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
 // The folders that make_writable_directory would make for dir, the deepest first, so that a
 // refused install can take away again what it made.
 std::vector<std::string> missing_folders(std::string dir)
 {
     std::vector<std::string> missing;
-    while (!dir.empty() && dir != "/" && !exists(dir)) {
+    while (!dir.empty() && dir != "/" && !stands_at(dir)) {
         missing.push_back(dir);
         dir = std::filesystem::path(dir).parent_path().string();
     }
@@ -89,7 +78,7 @@ bool confirmed(const Launcher &launcher, const std::string &name, const std::str
 // out into the temporary folder in one step, which then goes with it.
 bool move_into_place(const std::string &made, const std::string &target, const std::string &temp)
 {
-    if (!exists(target)) {
+    if (!stands_at(target)) {
         return renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
     }
     if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
@@ -127,7 +116,7 @@ int install_into(const Launcher &launcher, const std::string &archive, const std
         return 2;
     }
     const std::string target = launcher.places.user_campaigns() + "/" + name;
-    if (exists(target) && !replace) {
+    if (stands_at(target) && !replace) {
         if (!isatty(STDIN_FILENO)) {
             return say(launcher,
                        "you have a campaign " + name + " already, in " + target +
