@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "media/media_table.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
 
 namespace {
-
-// No media file of the game comes near this; a larger one is refused before it is read.
-const size_t MAX_MEDIA_BYTES = 128u << 20;
 
 // A read-only Allegro file over bytes in memory. The loaders decode exactly the bytes that were
 // read once and checked: a file changed on disk after its check changes nothing.
