@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "analysis/level_check.h"
+#include "campaign/folder.h"
+#include "core/level_order.h"
+#include "edit/edited_campaign.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
 #include "edit/palette.h"
@@ -17,9 +20,10 @@ const int JUMP_MARGIN = 8;
 
 }  // namespace
 
-Editor::Editor(LevelEdit &edit, const Level &media)
+Editor::Editor(LevelEdit &edit, const Level &media, EditedCampaign *campaign)
     : edit_(edit),
       media_(media),
+      campaign_(campaign),
       painter_(edit),
       checks_(edit),
       search_(edit),
@@ -28,6 +32,7 @@ Editor::Editor(LevelEdit &edit, const Level &media)
       regions_(edit),
       brush_(TILE_GROUND_TOP)
 {
+    files_.set_campaign(campaign);
     say(FileCommands::opened_message(edit_));
     files_.check_recovery();
 }
@@ -92,6 +97,8 @@ Command Editor::carry_out(FileCommands::Outcome outcome)
     switch (outcome) {
     case FileCommands::Outcome::QUIT:
         return Command::QUIT;
+    case FileCommands::Outcome::PLAY:
+        return Command::PLAY_CAMPAIGN;
     case FileCommands::Outcome::OPENED:
         search_.cancel();
         regions_.forget_level();
@@ -144,6 +151,10 @@ Command Editor::control_key(int scancode, int shifts)
     case KEY_R:
         say(search_.save_recording());
         break;
+    case KEY_PGUP:
+        return carry_out(files_.step(-1));
+    case KEY_PGDN:
+        return carry_out(files_.step(1));
     case KEY_C:
         say(regions_.copy());
         break;
@@ -222,6 +233,13 @@ Command Editor::plain_key(int scancode)
         }
         play_column_ = column_at(pointer_x_);
         return Command::PLAY_HERE;
+    case KEY_F8:
+        if (searching()) {
+            say("the search is still running: Escape cancels it", BAD);
+            return Command::NONE;
+        }
+        release_buttons();
+        return carry_out(files_.play());
     case KEY_F7:
         if (!searching()) {
             release_buttons();
@@ -409,6 +427,7 @@ void Editor::draw(BITMAP *buffer)
         shown.row = pointer_y_ / TILE_SIZE;
     }
     shown.scroll = scroll_;
+    shown.level = level_label();
     shown.message = message_;
     panel_.draw(buffer, shown);
     files_.draw(buffer);
@@ -443,4 +462,18 @@ void Editor::draw_map_marks(BITMAP *buffer)
                   on_map ? column_at(pointer_x_) : 0);
     search_.draw_path(buffer, scroll_);
     set_clip_rect(buffer, 0, 0, WIDTH - 1, HEIGHT - 1);
+}
+
+std::string Editor::level_label() const
+{
+    if (!campaign_ || !campaign_->holds(edit_.path())) {
+        return edit_.path();
+    }
+    const int level = campaign_->level();
+    std::string label = "campaign " + campaign_->name() + ", level " + std::to_string(level + 1) +
+                        " of " + std::to_string(LEVEL_COUNT) + ": " + level_name(level);
+    if (!stands_at(edit_.path())) {
+        label += " (the shipped one until saved)";
+    }
+    return label;
 }

@@ -17,15 +17,17 @@
 
 struct BITMAP;
 class Level;
+class EditedCampaign;
 class LevelEdit;
 
 // What the editor asks of the program that runs it, in answer to a key.
 enum class Command {
     NONE,
     QUIT,
-    PLAY,        // play the level from its start
-    PLAY_HERE,   // play it from the column under the pointer (play_column)
-    SCREENSHOT,  // save the screen as editor.tga
+    PLAY,           // play the level from its start
+    PLAY_HERE,      // play it from the column under the pointer (play_column)
+    SCREENSHOT,     // save the screen as editor.tga
+    PLAY_CAMPAIGN,  // play the campaign (campaign()) in the game, through the launcher
 };
 
 // The editor's screen and what the keys and the mouse mean on it: the map at the top, scrolled
@@ -47,7 +49,8 @@ public:
     static constexpr Tone GOOD = Message::GOOD;
     static constexpr Tone BAD = Message::BAD;
 
-    Editor(LevelEdit &edit, const Level &media);
+    // With a campaign, the editor works on its levels: campaign->open has opened one into edit.
+    Editor(LevelEdit &edit, const Level &media, EditedCampaign *campaign = nullptr);
     Editor(const Editor &) = delete;
     Editor &operator=(const Editor &) = delete;
 
@@ -89,6 +92,8 @@ public:
     // The search's answer for the level as it is; empty when there is none.
     Message verdict() const { return search_.verdict(); }
     const RegionTool &regions() const { return regions_; }
+    // The campaign the editor works on, or null.
+    const EditedCampaign *campaign() const { return campaign_; }
     // The column under the pointer, for Command::PLAY_HERE.
     size_t play_column() const { return play_column_; }
     const std::vector<FoundProblem> &problems();
@@ -113,9 +118,12 @@ private:
     void next_problem();
     void say(const Message &message);
     void draw_map_marks(BITMAP *buffer);
+    // What the file line calls the level: its path, or its place in the campaign.
+    std::string level_label() const;
 
     LevelEdit &edit_;
     const Level &media_;
+    EditedCampaign *campaign_;
     Painter painter_;
     LiveChecks checks_;
     Search search_;

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "campaign/folder.h"
+#include "core/level_order.h"
+#include "edit/edited_campaign.h"
 #include "edit/level_edit.h"
 #include "edit/panel.h"
 #include "files/regular_file.h"
@@ -111,8 +114,25 @@ void FileCommands::save()
     write(false);
 }
 
+bool FileCommands::prepare_campaign(const std::string &path)
+{
+    if (!campaign_ || !campaign_->holds(path)) {
+        return true;
+    }
+    std::string made, error;
+    if (!campaign_->prepare_save(made, error)) {
+        say("cannot make the campaign's folder: " + error + "; the level is kept here, unsaved",
+            Message::BAD);
+        return false;
+    }
+    return true;
+}
+
 bool FileCommands::write(bool overwrite_changed)
 {
+    if (!prepare_campaign(edit_.path())) {
+        return false;
+    }
     std::string error;
     if (edit_.save(error, overwrite_changed)) {
         say("saved " + edit_.path() + " and its companion", Message::GOOD);
@@ -135,6 +155,49 @@ void FileCommands::save_as()
     const std::string start = edit_.path().empty() ? "" : edit_.path();
     prompt_ = std::make_unique<TextPrompt>("Save the level as:", start, LEVEL_EXTENSION);
     typing_ = Typing::SAVE_AS;
+}
+
+FileCommands::Outcome FileCommands::step(int levels)
+{
+    if (!campaign_) {
+        say("Ctrl+Page Up and Ctrl+Page Down step through a campaign's levels: start the editor "
+            "with --campaign NAME",
+            Message::INFO);
+        return Outcome::NONE;
+    }
+    const int target = campaign_->level() + levels;
+    if (target < 0 || target >= LEVEL_COUNT) {
+        say(target < 0 ? "this is the campaign's first level" : "this is the campaign's last level",
+            Message::INFO);
+        return Outcome::NONE;
+    }
+    const std::string path = campaign_->level_path(target);
+    const std::string why = stands_at(path) ? unreadable(path) : "";
+    if (!why.empty()) {
+        say(why + "; nothing opened", Message::BAD);
+        return Outcome::NONE;
+    }
+    step_to_ = target;
+    return ask_or_go_on(Then::STEP);
+}
+
+FileCommands::Outcome FileCommands::play()
+{
+    if (!campaign_) {
+        say("F8 plays a campaign in the game: start the editor with --campaign NAME",
+            Message::INFO);
+        return Outcome::NONE;
+    }
+    if (!edit_.modified() && stands_at(edit_.path())) {
+        return go_on(Then::PLAY);
+    }
+    then_ = Then::PLAY;
+    save();
+    if (question_ != Question::NONE || prompt_) {
+        return Outcome::NONE;  // then_ waits for the answer
+    }
+    then_ = Then::NOTHING;
+    return edit_.modified() ? Outcome::NONE : go_on(Then::PLAY);
 }
 
 FileCommands::Outcome FileCommands::quit()
@@ -205,6 +268,9 @@ FileCommands::Outcome FileCommands::save_under(const std::string &path)
     std::string error;
     const Then then = then_;
     then_ = Then::NOTHING;
+    if (!prepare_campaign(path)) {
+        return Outcome::NONE;
+    }
     if (!edit_.save_as(path, error)) {
         say(error + "; the level is kept here, unsaved", Message::BAD);
         return Outcome::NONE;
@@ -234,6 +300,20 @@ FileCommands::Outcome FileCommands::go_on(Then then)
     case Then::NEW:
         edit_.start_new();
         return opened();
+    case Then::STEP: {
+        std::string error;
+        if (!campaign_->open(edit_, step_to_, error)) {
+            say(error, Message::BAD);
+            return Outcome::NONE;
+        }
+        return opened();
+    }
+    case Then::PLAY:
+        if (!prepare_campaign(campaign_->level_path(0))) {
+            return Outcome::NONE;
+        }
+        say("the campaign " + campaign_->name() + " plays in the game", Message::INFO);
+        return Outcome::PLAY;
     default:
         return Outcome::NONE;
     }
@@ -344,6 +424,8 @@ void FileCommands::draw(BITMAP *buffer) const
             choices = "Y: save, then open the other   N: open it without saving   Escape: go back";
         } else if (then_ == Then::NEW) {
             choices = "Y: save, then start anew   N: start anew without saving   Escape: go back";
+        } else if (then_ == Then::STEP) {
+            choices = "Y: save, then go to the other   N: go without saving   Escape: go back";
         }
         Panel::draw_question(buffer, {"The level has unsaved changes.", choices});
     } else if (prompt_) {

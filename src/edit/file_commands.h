@@ -8,6 +8,7 @@
 #include "edit/text_prompt.h"
 
 struct BITMAP;
+class EditedCampaign;
 class LevelEdit;
 
 // The files inside the editor: Ctrl+O opens a level by a typed path, Ctrl+N starts a new one,
@@ -24,6 +25,7 @@ public:
         NONE,
         QUIT,
         OPENED,  // another level is in the editor: the view starts afresh
+        PLAY,    // the campaign is saved: play it in the game
     };
 
     explicit FileCommands(LevelEdit &edit) : edit_(edit) {}
@@ -35,13 +37,21 @@ public:
     // A key while busy(): the prompt's, or the question's answer.
     Outcome key(int scancode, int shifts, int character);
 
+    // With a campaign, Ctrl+Page Up and Ctrl+Page Down step between its levels, and saves into
+    // it make its folder first.
+    void set_campaign(EditedCampaign *campaign) { campaign_ = campaign; }
+
     void open();
     Outcome start_new();
+    // Ctrl+Page Up / Ctrl+Page Down: the campaign's level before or after this one.
+    Outcome step(int levels);
+    // F8: saves the level into the campaign, if it is not there as it is, then PLAY.
     // Asks about the recovery copy of the level just opened, if it has one.
     void check_recovery();
     void save();
     void save_as();
     Outcome quit();
+    Outcome play();
 
     // What the last command said, once; false when it said nothing since.
     bool take_message(Message &message);
@@ -53,7 +63,7 @@ public:
 
 private:
     // What waits for a question's answer or for Save As.
-    enum class Then { NOTHING, QUIT, OPEN, NEW };
+    enum class Then { NOTHING, QUIT, OPEN, NEW, STEP, PLAY };
     enum class Question {
         NONE,
         UNSAVED,  // unsaved changes: Y saves, then goes on; N goes on; Escape goes back
@@ -68,12 +78,15 @@ private:
     Outcome answer(int scancode);
     void recover_answer(int scancode);
     bool write(bool overwrite_changed);
+    bool prepare_campaign(const std::string &path);
     Outcome typed(Typing typing, const std::string &path);
     Outcome save_under(const std::string &path);
     Outcome opened();
     void say(const std::string &text, Message::Tone tone);
 
     LevelEdit &edit_;
+    EditedCampaign *campaign_ = nullptr;
+    int step_to_ = 0;  // the campaign's level for Then::STEP
     std::unique_ptr<TextPrompt> prompt_;
     Typing typing_ = Typing::OPEN;
     Question question_ = Question::NONE;

@@ -19,6 +19,8 @@ const KeyHelp EDITOR_KEYS[] = {
     {"Ctrl+O", "open a level by a typed path"},
     {"Ctrl+N", "start a new level"},
     {"Tab", "in a path: complete the file name"},
+    {"Ctrl+Page Up / Ctrl+Page Down", "a campaign's level before / after this one"},
+    {"F8", "save the campaign and play it in the game"},
     {"G", "the grid on and off"},
     {"F1", "this list of keys"},
     {"F3", "go to the next problem the checks found"},

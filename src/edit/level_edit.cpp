@@ -111,6 +111,20 @@ void LevelEdit::start_new()
     ++revision_;
 }
 
+bool LevelEdit::open_copy(const std::string &source, const std::string &path)
+{
+    if (!open(source)) {
+        return false;
+    }
+    // The file at path is not there: nothing a save would overwrite, no link to follow.
+    path_ = path;
+    level_stamp_ = stamp_of(path);
+    companion_stamp_ = stamp_of(companion_path(path));
+    notes_ = {"a copy of " + source + ": the first save puts it into " + path};
+    is_new_ = true;
+    return true;
+}
+
 void LevelEdit::forget_history()
 {
     done_.clear();

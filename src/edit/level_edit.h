@@ -51,6 +51,10 @@ public:
     bool open(const std::string &path);
     // Starts a new level of air over ground with no file name (Ctrl+N). Clears the history.
     void start_new();
+    // Opens the level file source as the level to be saved at path, a file that is not there
+    // yet: a campaign's copy of a shipped level. The first save writes it to path. False, as
+    // open, when source is there but cannot be read.
+    bool open_copy(const std::string &source, const std::string &path);
 
     // The level file's path; empty for a level with no file name.
     const std::string &path() const { return path_; }

@@ -136,7 +136,7 @@ Panel::Text Panel::text_of(const Shown &shown) const
     // The range ends at the level's last column, short of the one past it that stays in view.
     const size_t width = std::max(edit_.width(), size_t(1));
     const size_t last = std::min(shown.scroll + layout::VIEW_COLUMNS - 1, width - 1);
-    text.file = (edit_.path().empty() ? "a new level without a name" : edit_.path()) +
+    text.file = (shown.level.empty() ? "a new level without a name" : shown.level) +
                 (edit_.modified() ? " (modified)" : "") + "   columns " +
                 std::to_string(shown.scroll) + "-" + std::to_string(std::max(last, shown.scroll));
     const std::vector<FoundProblem> &problems = checks_.found();

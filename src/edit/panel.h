@@ -27,6 +27,7 @@ public:
         size_t column = 0;
         int row = 0;
         size_t scroll = 0;
+        std::string level;  // what the file line calls the level
         Message message;
     };
 
