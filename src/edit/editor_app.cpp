@@ -208,13 +208,23 @@ int run_editor(LevelEdit &edit)
         if (stop_asked.exchange(false)) {
             running = carry_out(editor.close_requested(), editor, edit, buffer);
         }
-        MouseEvent mouse;
-        while (running && next_mouse_event(mouse)) {
-            std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
-            dispatch_mouse(editor, mouse, wheel_z);
-        }
+        // The keys and the mouse in the order they were used: a brush key pressed just before
+        // a click paints with that brush, however long the last pass took.
         KeyEvent key;
-        while (running && next_key_event(key)) {
+        MouseEvent mouse;
+        while (running) {
+            const bool has_key = peek_key_event(key);
+            const bool has_mouse = peek_mouse_event(mouse);
+            if (!has_key && !has_mouse) {
+                break;
+            }
+            if (has_mouse && (!has_key || mouse.order < key.order)) {
+                next_mouse_event(mouse);
+                std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
+                dispatch_mouse(editor, mouse, wheel_z);
+                continue;
+            }
+            next_key_event(key);
             Command command;
             {
                 std::lock_guard<std::recursive_timed_mutex> hold(level_lock);

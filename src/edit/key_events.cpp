@@ -31,7 +31,8 @@ void on_key(int code)
     }
     const bool control = modifier_down[KEY_LCONTROL] || modifier_down[KEY_RCONTROL];
     const bool alt = modifier_down[KEY_ALT] || modifier_down[KEY_ALTGR];
-    presses.push({scancode, (control ? KB_CTRL_FLAG : 0) | (alt ? KB_ALT_FLAG : 0)});
+    presses.push(
+        {scancode, (control ? KB_CTRL_FLAG : 0) | (alt ? KB_ALT_FLAG : 0), next_event_order()});
 }
 END_OF_FUNCTION(on_key)
 
@@ -54,6 +55,11 @@ void stop_key_events()
 bool next_key_event(KeyEvent &event)
 {
     return presses.pop(event);
+}
+
+bool peek_key_event(KeyEvent &event)
+{
+    return presses.peek(event);
 }
 
 void drop_key_events()
