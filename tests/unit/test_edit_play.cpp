@@ -4,10 +4,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "edit/fresh_key_press.h"
 #include "edit/level_edit.h"
 #include "edit/play_test.h"
 #include "tests/support/support.h"
@@ -105,6 +107,56 @@ TEST_F(EditPlay, AStopEndsIt)
     open(true);
     stop = true;
     EXPECT_EQ(play(PlayTest::FROM_START), "the play-test ended with the window's close button");
+}
+
+// After a play-test that ended by itself, only a key pressed after the end goes back to the
+// editor: one held from play counts once it is let go and pressed again.
+TEST(FreshKeyPress, OnlyAKeyPressedAfterTheEndCounts)
+{
+    struct Look {
+        std::vector<int> down;  // the keys down at this look
+        bool counts;
+    };
+    struct Case {
+        const char *name;
+        std::vector<int> held_at_end;
+        std::vector<Look> looks;
+    };
+    const Case cases[] = {
+        {"nothing pressed", {}, {{{}, false}, {{}, false}}},
+        {"a key pressed after the end", {}, {{{}, false}, {{KEY_ESC}, true}}},
+        {"a key held from play", {KEY_RIGHT}, {{{KEY_RIGHT}, false}, {{KEY_RIGHT}, false}}},
+        {"held, let go", {KEY_RIGHT}, {{{KEY_RIGHT}, false}, {{}, false}}},
+        {"held, let go, pressed again", {KEY_RIGHT}, {{{}, false}, {{KEY_RIGHT}, true}}},
+        {"another key while one is held", {KEY_RIGHT, KEY_UP}, {{{KEY_RIGHT, KEY_ESC}, true}}},
+        {"a key let go while another stays", {KEY_RIGHT, KEY_UP}, {{{KEY_UP}, false}}},
+    };
+    for (const Case &c : cases) {
+        char keys[KEY_MAX] = {};
+        for (int k : c.held_at_end) {
+            keys[k] = 1;
+        }
+        FreshKeyPress press(keys);
+        for (size_t i = 0; i < c.looks.size(); ++i) {
+            std::fill(keys, keys + KEY_MAX, 0);
+            for (int k : c.looks[i].down) {
+                keys[k] = 1;
+            }
+            EXPECT_EQ(press.seen(keys), c.looks[i].counts) << c.name << ", look " << i;
+        }
+    }
+}
+
+TEST_F(EditPlay, OnlyAPlayTestThatEndsByItselfHoldsItsLastFrame)
+{
+    open(true);
+    PlayTest completed(edit, 5);
+    completed.run(buffer, stop);
+    EXPECT_TRUE(completed.ended_by_itself());
+    stop = true;
+    PlayTest stopped(edit);
+    stopped.run(buffer, stop);
+    EXPECT_FALSE(stopped.ended_by_itself());
 }
 
 }  // namespace
