@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analysis/level_check.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
 #include "edit/palette.h"

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/helper.h"
-#include "app/shutdown.h"
 #include "edit/editor.h"
 #include "edit/key_events.h"
 #include "edit/level_edit.h"
 #include "edit/mouse_events.h"
 #include "edit/play_test.h"
+#include "shell/screenshot.h"
+#include "shell/shutdown.h"
 #include "world/level.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <climits>
 #include <cstring>
 
-#include "media/atomic_file.h"
-#include "media/regular_file.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
+#include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "media/atomic_file.h"
+#include "files/atomic_file.h"
 #include "world/level.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "media/atomic_file.h"
+#include "files/atomic_file.h"
 
 // Saving a level file and its companion so that a save killed at any moment leaves a pair that
 // loads as the old level or as the new one.

@@ -2,13 +2,12 @@
 
 #include <allegro.h>
 
-#include "app/helper.h"
-#include "app/key_bindings.h"
+#include "core/ticks.h"
 #include "edit/fresh_key_press.h"
 #include "edit/level_copy.h"
 #include "edit/level_edit.h"
+#include "shell/key_bindings.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

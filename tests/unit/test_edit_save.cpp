@@ -15,7 +15,7 @@
 #include "edit/level_save.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
 
 namespace {
 
