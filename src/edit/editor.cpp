@@ -400,12 +400,14 @@ void Editor::next_problem()
     }
 }
 
-void Editor::poll()
+bool Editor::poll()
 {
     Message answer;
-    if (search_.take_answer(answer)) {
-        say(answer);
+    if (!search_.take_answer(answer)) {
+        return false;
     }
+    say(answer);
+    return true;
 }
 
 // ---------------------------------------------------------------- drawing

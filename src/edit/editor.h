@@ -68,8 +68,12 @@ public:
     // Ends a stroke that a play-test or the like interrupted, as if every button were let go.
     void release_buttons();
 
-    // Takes in what a background search has found since the last call.
-    void poll();
+    // Takes in what a background search has found since the last call; true when that changed
+    // what the screen shows.
+    bool poll();
+    // The screen changes without any input: a search runs, or the checks are behind the level.
+    // Otherwise it needs drawing again only after input, or after a play-test.
+    bool busy() const { return searching() || checks_.behind(); }
     // Draws the editor's screen into buffer. What is the same as in the last frame drawn into
     // the same buffer may be left as it is there: after anything else has drawn into it (a
     // play-test), forget_drawn() makes the next frame whole.

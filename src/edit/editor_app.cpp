@@ -23,7 +23,8 @@ const char SCREENSHOT[] = "editor.tga";
 // the game.
 const int REPEAT_DELAY = 250;
 const int REPEAT_RATE = 33;
-// A pass of the loop every 10 ms at most: quick enough for a drag, gentle on the processor.
+// A pass of the loop every 10 ms at most: quick enough for a drag, gentle on the processor. A
+// pass draws and copies the window only when something changed.
 const int PASS_MS = 10;
 
 // Set by the window's close button and by a stop signal: whatever runs (the editor's loop, a
@@ -197,6 +198,7 @@ int run_editor(LevelEdit &edit)
 
     int status = 0;
     bool running = true;
+    bool changed = true;
     while (running) {
         if (const int signal = noted_stop_signal()) {
             std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
@@ -207,6 +209,7 @@ int run_editor(LevelEdit &edit)
         }
         if (stop_asked.exchange(false)) {
             running = carry_out(editor.close_requested(), editor, edit, buffer);
+            changed = true;
         }
         // The keys and the mouse in the order they were used: a brush key pressed just before
         // a click paints with that brush, however long the last pass took.
@@ -218,6 +221,7 @@ int run_editor(LevelEdit &edit)
             if (!has_key && !has_mouse) {
                 break;
             }
+            changed = true;
             if (has_mouse && (!has_key || mouse.order < key.order)) {
                 next_mouse_event(mouse);
                 std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
@@ -234,9 +238,12 @@ int run_editor(LevelEdit &edit)
         }
         // The editor reads its keys from its own queue; the buffer is only for play-tests.
         clear_keybuf();
-        editor.poll();
-        editor.draw(buffer);
-        blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+        changed = editor.poll() || changed;
+        if (changed || editor.busy()) {
+            editor.draw(buffer);
+            blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+            changed = false;
+        }
         rest(PASS_MS);
     }
 
