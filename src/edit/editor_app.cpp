@@ -107,7 +107,6 @@ void play(Editor &editor, LevelEdit &edit, BITMAP *buffer, long column)
         editor.say(test.cannot_start(), Editor::BAD);
         return;
     }
-    clear_bitmap(buffer);
     const std::string ending = test.run(buffer, stop_asked);
     if (test.ended_by_itself()) {
         PlayTest::hold_last_frame(buffer, ending, stop_asked);

@@ -147,6 +147,47 @@ TEST(FreshKeyPress, OnlyAKeyPressedAfterTheEndCounts)
     }
 }
 
+// The editor's window is 800 pixels wide; a play-test shows the game's 640 x 480 frame, as
+// Level::draw draws it on the game's screen, in the middle of it, and nothing of the level beside.
+TEST_F(EditPlay, APlayTestShowsTheGamesFrameInTheMiddleOfTheWindow)
+{
+    open(true);
+    BITMAP *window = create_bitmap_ex(24, 800, 600);
+    clear_to_color(window, makecol(9, 9, 9));
+    PlayTest test(edit, 5);
+    const std::string ending = test.run(window, stop);
+    ASSERT_EQ(ending.find("play-test: the level was completed after 1 frames"), 0u) << ending;
+
+    // The level as a play-test plays it: as the next save writes it, its markers listed.
+    std::string error;
+    ASSERT_TRUE(edit.save(error)) << error;
+    Level game;
+    game.load_level("play.lvl");
+    ASSERT_TRUE(PlayTest::start_in_column(game, 5));
+    int inputs[2] = {0, 0};
+    game.update(inputs);
+    game.draw(buffer);
+    int differing = 0;
+    int beside = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const bool in_view = x >= 80 && x < 720;
+            if (!in_view) {
+                beside += !test::same(test::pixel(window, x, y), {0, 0, 0});
+                continue;
+            }
+            // The clock of the head-up display is the one yellow; it runs on the timer's ticks.
+            const test::Rgb g = test::pixel(buffer, x - 80, y);
+            if (!(g.r == 255 && g.g == 255 && g.b == 0)) {
+                differing += getpixel(buffer, x - 80, y) != getpixel(window, x, y);
+            }
+        }
+    }
+    destroy_bitmap(window);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(beside, 0);
+}
+
 TEST_F(EditPlay, OnlyAPlayTestThatEndsByItselfHoldsItsLastFrame)
 {
     open(true);
