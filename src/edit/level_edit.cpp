@@ -88,6 +88,7 @@ bool LevelEdit::open(const std::string &path)
     if (!read.found) {
         start_new_level();
     }
+    listed_ = file_.marker_set;
     forget_history();
     saved_id_ = current_id();
     ++revision_;
@@ -205,6 +206,13 @@ void LevelEdit::apply(const Change &change, bool forward)
     case Change::GROW:
         row.resize(forward ? change.length : change.column, TILE_AIR);
         break;
+    case Change::LIST:
+        if (forward) {
+            listed_ += change.after;
+        } else {
+            listed_.erase(listed_.rfind(change.after), 1);
+        }
+        break;
     case Change::SHRINK:
         if (change.before == TILE_START) {
             start_known_ = false;
@@ -220,6 +228,11 @@ void LevelEdit::apply(const Change &change, bool forward)
 
 void LevelEdit::record(const Change &change)
 {
+    // A marker painted is meant as one: it is listed in the same step.
+    if (change.kind == Change::CELL && is_marker(change.after) &&
+        listed_.find(change.after) == std::string::npos) {
+        record({Change::LIST, 0, change.after, 0, 0, 0});
+    }
     apply(change, true);
     if (stroke_open_) {
         stroke_.changes.push_back(change);
@@ -507,6 +520,7 @@ bool LevelEdit::save(std::string &error, bool overwrite_changed)
     }
     file_.marker_set = markers;
     file_.after_markers = end;
+    listed_ = markers;
     saved_id_ = current_id();
     if (recovered_) {
         std::string ignored;
@@ -567,6 +581,8 @@ bool LevelEdit::recover(std::string &error)
         file_.rows[r] = std::move(copy.rows[r]);
     }
     file_.after_rows = std::move(copy.after_rows);
+    // The copy lists every marker its rows use, as a save does.
+    listed_ = copy.marker_set;
     forget_history();
     // Whatever the history does, the level differs from its file until it is saved.
     saved_id_ = RECOVERED_ID;

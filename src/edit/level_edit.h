@@ -103,6 +103,11 @@ public:
     // Removes the recovery copy.
     bool discard_recovery(std::string &error);
 
+    // The marker set as the level has it now, which the map, the checks and the play-tests go
+    // by, as the game goes by the companion's: the companion's as opened or last saved, and each
+    // marker painted since. A marker that the companion missed when the level was opened stays
+    // unlisted, as the game leaves it, until the level is saved.
+    const std::string &marker_set() const { return listed_; }
     // The companion file's first field as the next save writes it: the markers the level uses.
     // A companion that already lists exactly those keeps its own text.
     std::string marker_set_to_save() const;
@@ -114,9 +119,11 @@ public:
 
 private:
     struct Change {
-        enum Kind : unsigned char { CELL, GROW, SHRINK };
+        // LIST: a marker painted that the marker set did not list is listed from then on.
+        enum Kind : unsigned char { CELL, GROW, SHRINK, LIST };
         Kind kind;
         // CELL: the code before and after. SHRINK: before is the code of the removed cell.
+        // LIST: after is the marker.
         char before;
         char after;
         int row;
@@ -153,6 +160,7 @@ private:
     bool recovered_ = false;
     std::vector<std::string> notes_;
     std::string unreadable_;
+    std::string listed_;
     LevelFile file_;
 
     std::vector<Step> done_;
