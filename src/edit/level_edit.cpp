@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -441,6 +442,24 @@ std::string LevelEdit::companion_end_to_save() const
 bool LevelEdit::write_copy(const std::string &path, std::string &error) const
 {
     const std::string markers = marker_set_to_save();
+    const LevelPair pair{path, level_pieces(file_), markers, markers, companion_end_to_save()};
+    if (!save_level_pair(pair, error)) {
+        error = "cannot save " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string LevelEdit::marker_set_in_play() const
+{
+    std::string markers = listed_;
+    markers.erase(std::remove(markers.begin(), markers.end(), TILE_AIR), markers.end());
+    return markers;
+}
+
+bool LevelEdit::write_copy_as_played(const std::string &path, std::string &error) const
+{
+    const std::string markers = marker_set_in_play();
     const LevelPair pair{path, level_pieces(file_), markers, markers, companion_end_to_save()};
     if (!save_level_pair(pair, error)) {
         error = "cannot save " + error;

@@ -84,8 +84,12 @@ public:
     // Why a save would overwrite what someone else wrote: the file that changed on disk since
     // the level was opened or saved, in a sentence; empty when neither did.
     std::string changed_on_disk() const;
-    // Writes the same two files under another name (for play-testing); the level stays modified.
+    // Writes the same two files under another name, as a save would write them; the level stays
+    // modified.
     bool write_copy(const std::string &path, std::string &error) const;
+    // The same with the marker set the level has now (marker_set_in_play), for play-tests and
+    // searches, which play the level as the map shows it.
+    bool write_copy_as_played(const std::string &path, std::string &error) const;
     // Told of every step of the saves that follow, for tests.
     void watch_saves(SaveWatcher watch) { save_watch_ = std::move(watch); }
 
@@ -108,6 +112,9 @@ public:
     // marker painted since. A marker that the companion missed when the level was opened stays
     // unlisted, as the game leaves it, until the level is saved.
     const std::string &marker_set() const { return listed_; }
+    // The marker set without 'A', which the game's loader would go on replacing without end:
+    // what the map, the play-tests and the searches place markers with.
+    std::string marker_set_in_play() const;
     // The companion file's first field as the next save writes it: the markers the level uses.
     // A companion that already lists exactly those keeps its own text.
     std::string marker_set_to_save() const;

@@ -100,14 +100,14 @@ namespace {
 
 // What the loader makes of each code with the level's marker set: a listed code is placed and
 // leaves its tile behind (a listed code that is no marker places nothing and leaves air); an
-// unlisted one stays in the map as it is, drawn only when it has an image. 'A' is never taken
-// as listed: the loader would replace it without end, and the checks say so.
+// unlisted one stays in the map as it is, drawn only when it has an image. The set comes without
+// 'A' (LevelEdit::marker_set_in_play).
 class Placement {
 public:
     explicit Placement(const std::string &marker_set)
     {
         for (char c : marker_set) {
-            listed_[static_cast<unsigned char>(c)] = c != TILE_AIR;
+            listed_[static_cast<unsigned char>(c)] = true;
         }
     }
 
@@ -153,7 +153,7 @@ bool start_placed(const LevelEdit &edit, const Placement &placement, int &row, s
 
 void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scroll, int width)
 {
-    const Placement placement(edit.marker_set());
+    const Placement placement(edit.marker_set_in_play());
     const int height = MAP_ROWS * TILE_SIZE;
     const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
     const size_t limit = first + static_cast<size_t>(width / TILE_SIZE) + 1;

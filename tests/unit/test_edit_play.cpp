@@ -152,15 +152,15 @@ TEST(FreshKeyPress, OnlyAKeyPressedAfterTheEndCounts)
 TEST_F(EditPlay, APlayTestShowsTheGamesFrameInTheMiddleOfTheWindow)
 {
     open(true);
+    // The companion lists the level's markers, so that the frame shows the plant.
+    std::string error;
+    ASSERT_TRUE(edit.save(error)) << error;
     BITMAP *window = create_bitmap_ex(24, 800, 600);
     clear_to_color(window, makecol(9, 9, 9));
     PlayTest test(edit, 5);
     const std::string ending = test.run(window, stop);
     ASSERT_EQ(ending.find("play-test: the level was completed after 1 frames"), 0u) << ending;
 
-    // The level as a play-test plays it: as the next save writes it, its markers listed.
-    std::string error;
-    ASSERT_TRUE(edit.save(error)) << error;
     Level game;
     game.load_level("play.lvl");
     ASSERT_TRUE(PlayTest::start_in_column(game, 5));
@@ -186,6 +186,25 @@ TEST_F(EditPlay, APlayTestShowsTheGamesFrameInTheMiddleOfTheWindow)
     destroy_bitmap(window);
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(beside, 0);
+}
+
+// A play-test plays the level with the marker set it has, as the map shows it: the plant that
+// the companion misses is no plant (its cell, which has no image, stays black) until a save
+// lists it.
+TEST_F(EditPlay, APlayTestPlacesTheMarkersTheLevelLists)
+{
+    open(true);
+    ASSERT_EQ(edit.marker_set(), "");
+    BITMAP *window = create_bitmap_ex(24, 800, 600);
+    const int plant_x = 80 + 2 * 32 + 16;
+    const int plant_y = 12 * 32 + 16;
+    PlayTest(edit, 5).run(window, stop);
+    EXPECT_TRUE(test::pixel_is(window, plant_x, plant_y, {0, 0, 0}));
+    std::string error;
+    ASSERT_TRUE(edit.save(error)) << error;
+    PlayTest(edit, 5).run(window, stop);
+    EXPECT_TRUE(test::pixel_is(window, plant_x, plant_y, test::sprite_colour('3')));
+    destroy_bitmap(window);
 }
 
 TEST_F(EditPlay, OnlyAPlayTestThatEndsByItselfHoldsItsLastFrame)
