@@ -246,6 +246,11 @@ int run_editor(LevelEdit &edit)
         rest(PASS_MS);
     }
 
+    {
+        // A lost X server from here on has no level to keep.
+        std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
+        kept_level = nullptr;
+    }
     stop_mouse_events();
     stop_key_events();
     set_close_button_callback(nullptr);

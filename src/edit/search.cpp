@@ -88,6 +88,10 @@ Message Search::save_recording() const
     if (!answer_current() || !job_->result().found) {
         return {"no run to save for the level as it is: F7 looks for one", Message::BAD};
     }
+    if (!edit_.named()) {
+        return {"the level has no file name for its run to go beside: save it first",
+                Message::BAD};
+    }
     const std::string path = recording_path(edit_.path());
     std::string error;
     const std::vector<std::string> comments = {"A run through " + edit_.path() +
