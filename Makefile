@@ -41,6 +41,7 @@ bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DPEELRUN_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	scripts/with-display $(BENCH_BUILD)/bench/peelrun_bench
+	bench/idle_cpu $(BENCH_BUILD)
 
 media: build
 	scripts/with-display $(BUILD)/tools/mkmedia art media

@@ -400,15 +400,20 @@ void Editor::next_problem()
     }
 }
 
-void Editor::poll()
+bool Editor::poll()
 {
     Message answer;
     if (search_.take_answer(answer)) {
         say(answer);
         message_is_answer_ = true;
-    } else if (message_is_answer_ && search_.verdict().text.empty()) {
-        say(Message());
+        return true;
     }
+    // What the message said about the search's run goes with the run once the level changes.
+    if (message_is_answer_ && search_.verdict().text.empty()) {
+        say(Message());
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- drawing

@@ -69,8 +69,12 @@ public:
     // Ends a stroke that a play-test or the like interrupted, as if every button were let go.
     void release_buttons();
 
-    // Takes in what a background search has found since the last call.
-    void poll();
+    // Takes in what a background search has found since the last call; true when that changed
+    // what the screen shows.
+    bool poll();
+    // The screen changes without any input: a search runs, or the checks are behind the level.
+    // Otherwise it needs drawing again only after input, or after a play-test.
+    bool busy() const { return searching() || checks_.behind(); }
     // Draws the editor's screen into buffer. What is the same as in the last frame drawn into
     // the same buffer may be left as it is there: after anything else has drawn into it (a
     // play-test), forget_drawn() makes the next frame whole.
@@ -83,7 +87,10 @@ public:
     void set_scroll(size_t column);
     char brush() const { return brush_; }
     bool grid() const { return grid_; }
-    // A question is up: unsaved changes, or a file to replace.
+    // The question over the map that the keys answer, if any.
+    using Question = FileCommands::Question;
+    Question question() const { return files_.question(); }
+    // A question is up: unsaved changes, a file to replace, one changed on disk, a recovery copy.
     bool asking_to_quit() const { return files_.asking(); }
     // A prompt for a path is up.
     const TextPrompt *prompt() const { return files_.prompt(); }

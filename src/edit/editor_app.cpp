@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "shell/shutdown.h"
 #include "edit/campaign_play.h"
 #include "edit/edited_campaign.h"
 #include "edit/editor.h"
@@ -16,6 +15,7 @@
 #include "edit/mouse_events.h"
 #include "edit/play_test.h"
 #include "shell/screenshot.h"
+#include "shell/shutdown.h"
 #include "world/level.h"
 
 namespace {
@@ -25,7 +25,8 @@ const char SCREENSHOT[] = "editor.tga";
 // the game.
 const int REPEAT_DELAY = 250;
 const int REPEAT_RATE = 33;
-// A pass of the loop every 10 ms at most: quick enough for a drag, gentle on the processor.
+// A pass of the loop every 10 ms at most: quick enough for a drag, gentle on the processor. A
+// pass draws and copies the window only when something changed.
 const int PASS_MS = 10;
 
 // Set by the window's close button and by a stop signal: whatever runs (the editor's loop, a
@@ -108,7 +109,6 @@ void play(Editor &editor, LevelEdit &edit, BITMAP *buffer, long column)
         editor.say(test.cannot_start(), Editor::BAD);
         return;
     }
-    clear_bitmap(buffer);
     const std::string ending = test.run(buffer, stop_asked);
     if (test.ended_by_itself()) {
         PlayTest::hold_last_frame(buffer, ending, stop_asked);
@@ -234,6 +234,7 @@ int run_editor(LevelEdit &edit, EditedCampaign *campaign, const std::string &lau
 
     int status = 0;
     bool running = true;
+    bool changed = true;
     while (running) {
         if (const int signal = noted_stop_signal()) {
             std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
@@ -244,14 +245,26 @@ int run_editor(LevelEdit &edit, EditedCampaign *campaign, const std::string &lau
         }
         if (stop_asked.exchange(false)) {
             running = carry_out(editor.close_requested(), editor, edit, buffer);
+            changed = true;
         }
-        MouseEvent mouse;
-        while (running && next_mouse_event(mouse)) {
-            std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
-            dispatch_mouse(editor, mouse, wheel_z);
-        }
+        // The keys and the mouse in the order they were used: a brush key pressed just before
+        // a click paints with that brush, however long the last pass took.
         KeyEvent key;
-        while (running && next_key_event(key)) {
+        MouseEvent mouse;
+        while (running) {
+            const bool has_key = peek_key_event(key);
+            const bool has_mouse = peek_mouse_event(mouse);
+            if (!has_key && !has_mouse) {
+                break;
+            }
+            changed = true;
+            if (has_mouse && (!has_key || mouse.order < key.order)) {
+                next_mouse_event(mouse);
+                std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
+                dispatch_mouse(editor, mouse, wheel_z);
+                continue;
+            }
+            next_key_event(key);
             Command command;
             {
                 std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
@@ -265,12 +278,20 @@ int run_editor(LevelEdit &edit, EditedCampaign *campaign, const std::string &lau
         }
         // The editor reads its keys from its own queue; the buffer is only for play-tests.
         clear_keybuf();
-        editor.poll();
-        editor.draw(buffer);
-        blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+        changed = editor.poll() || changed;
+        if (changed || editor.busy()) {
+            editor.draw(buffer);
+            blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+            changed = false;
+        }
         rest(PASS_MS);
     }
 
+    {
+        // A lost X server from here on has no level to keep.
+        std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
+        kept_level = nullptr;
+    }
     stop_mouse_events();
     stop_key_events();
     set_close_button_callback(nullptr);

@@ -20,6 +20,17 @@ public:
         written_.store(w + 1, std::memory_order_release);
     }
 
+    // The oldest event, left in the queue; false when it is empty.
+    bool peek(Event &event) const
+    {
+        const size_t r = read_.load(std::memory_order_relaxed);
+        if (r == written_.load(std::memory_order_acquire)) {
+            return false;
+        }
+        event = events_[r % CAPACITY];
+        return true;
+    }
+
     bool pop(Event &event)
     {
         const size_t r = read_.load(std::memory_order_relaxed);
@@ -43,5 +54,13 @@ private:
     std::atomic<size_t> written_{0};
     std::atomic<size_t> read_{0};
 };
+
+// The order of the events of all the editor's queues, so that a key press and a click that wait
+// in two queues are taken in the order they were made. Counted from the input callbacks.
+inline unsigned long next_event_order()
+{
+    static std::atomic<unsigned long> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed);
+}
 
 #endif

@@ -108,7 +108,7 @@ void FileCommands::save()
         return;
     }
     if (!edit_.changed_on_disk().empty()) {
-        question_ = Question::CHANGED;  // then_ waits for the answer
+        question_ = Question::OVERWRITE;  // then_ waits for the answer
         return;
     }
     write(false);
@@ -345,7 +345,7 @@ FileCommands::Outcome FileCommands::answer(int scancode)
         if (question == Question::REPLACE) {
             return save_under(path_);
         }
-        if (question == Question::CHANGED) {
+        if (question == Question::OVERWRITE) {
             then_ = Then::NOTHING;
             return write(true) ? go_on(then) : Outcome::NONE;
         }
@@ -354,7 +354,7 @@ FileCommands::Outcome FileCommands::answer(int scancode)
             return Outcome::NONE;
         }
         save();
-        if (question_ == Question::CHANGED) {
+        if (question_ == Question::OVERWRITE) {
             return Outcome::NONE;  // then_ waits for that answer
         }
         then_ = Then::NOTHING;
@@ -366,7 +366,7 @@ FileCommands::Outcome FileCommands::answer(int scancode)
             say("not saved", Message::INFO);
             return Outcome::NONE;
         }
-        if (question == Question::CHANGED) {
+        if (question == Question::OVERWRITE) {
             say("not saved: the file on disk is kept, and the level here", Message::INFO);
             return Outcome::NONE;
         }
@@ -374,7 +374,7 @@ FileCommands::Outcome FileCommands::answer(int scancode)
     case KEY_ESC:
         question_ = Question::NONE;
         then_ = Then::NOTHING;
-        if (question == Question::CHANGED) {
+        if (question == Question::OVERWRITE) {
             say("not saved: the file on disk is kept, and the level here", Message::INFO);
         }
         return Outcome::NONE;
@@ -410,7 +410,7 @@ void FileCommands::draw(BITMAP *buffer) const
     if (question_ == Question::REPLACE) {
         Panel::draw_question(buffer, {path_ + " is there already.",
                                       "Y: replace it   N: do not save   Escape: go back"});
-    } else if (question_ == Question::CHANGED) {
+    } else if (question_ == Question::OVERWRITE) {
         Panel::draw_question(
             buffer, {edit_.changed_on_disk() + ".",
                      "Y: save over it   N or Escape: keep it, and the level here unsaved"});

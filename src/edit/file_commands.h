@@ -28,11 +28,21 @@ public:
         PLAY,    // the campaign is saved: play it in the game
     };
 
+    // The question up, if any.
+    enum class Question {
+        NONE,
+        UNSAVED,    // unsaved changes: Y saves, then goes on; N goes on; Escape goes back
+        REPLACE,    // Save As onto another file: Y replaces it
+        OVERWRITE,  // the file changed on disk: Y saves over it
+        RECOVER,    // a recovery copy of unsaved work: R takes it back, D discards it
+    };
+
     explicit FileCommands(LevelEdit &edit) : edit_(edit) {}
 
     // A prompt or a question is up: every key goes to key() until it is answered.
     bool busy() const { return prompt_ != nullptr || question_ != Question::NONE; }
     bool asking() const { return question_ != Question::NONE; }
+    Question question() const { return question_; }
     const TextPrompt *prompt() const { return prompt_.get(); }
     // A key while busy(): the prompt's, or the question's answer.
     Outcome key(int scancode, int shifts, int character);
@@ -64,13 +74,6 @@ public:
 private:
     // What waits for a question's answer or for Save As.
     enum class Then { NOTHING, QUIT, OPEN, NEW, STEP, PLAY };
-    enum class Question {
-        NONE,
-        UNSAVED,  // unsaved changes: Y saves, then goes on; N goes on; Escape goes back
-        REPLACE,  // Save As onto another file: Y replaces it
-        CHANGED,  // the file changed on disk: Y saves over it
-        RECOVER,  // a recovery copy of unsaved work: R takes it back, D discards it
-    };
     enum class Typing { OPEN, SAVE_AS };
 
     Outcome go_on(Then then);

@@ -44,7 +44,7 @@ int on_character(int character, int *scancode)
     const int shifts = (down(KEY_LCONTROL, KEY_RCONTROL) ? KB_CTRL_FLAG : 0) |
                        (down(KEY_ALT, KEY_ALTGR) ? KB_ALT_FLAG : 0) |
                        (down(KEY_LSHIFT, KEY_RSHIFT) ? KB_SHIFT_FLAG : 0);
-    presses.push({*scancode, shifts, character});
+    presses.push({*scancode, shifts, character, next_event_order()});
     return character;
 }
 END_OF_FUNCTION(on_character)
@@ -71,6 +71,11 @@ void stop_key_events()
 bool next_key_event(KeyEvent &event)
 {
     return presses.pop(event);
+}
+
+bool peek_key_event(KeyEvent &event)
+{
+    return presses.peek(event);
 }
 
 void drop_key_events()

@@ -33,7 +33,7 @@ bool load_edited_level(const LevelEdit &edit, Level &level, std::string &error)
         return false;
     }
     const std::string copy = scratch.path() + "/level.lvl";
-    if (!edit.write_copy(copy, error)) {
+    if (!edit.write_copy_as_played(copy, error)) {
         return false;
     }
     level.load_level(copy.c_str());

@@ -22,7 +22,8 @@ private:
 };
 
 // Loads the level as it is being edited into a Level through a copy of its files, so that the
-// game's own loader places its markers. False, with the reason, when the copy cannot be made.
+// game's own loader places its markers, with the marker set the level has now. False, with the
+// reason, when the copy cannot be made.
 bool load_edited_level(const LevelEdit &edit, Level &level, std::string &error);
 
 #endif

@@ -89,6 +89,7 @@ bool LevelEdit::open(const std::string &path)
     if (!read.found) {
         start_new_level();
     }
+    listed_ = file_.marker_set;
     forget_history();
     saved_id_ = current_id();
     ++revision_;
@@ -102,6 +103,7 @@ void LevelEdit::start_new()
     start_new_level();
     notes_.clear();
     unreadable_.clear();
+    listed_.clear();
     is_new_ = true;
     recovered_ = false;
     level_stamp_ = FileStamp();
@@ -236,6 +238,13 @@ void LevelEdit::apply(const Change &change, bool forward)
     case Change::GROW:
         row.resize(forward ? change.length : change.column, TILE_AIR);
         break;
+    case Change::LIST:
+        if (forward) {
+            listed_ += change.after;
+        } else {
+            listed_.erase(listed_.rfind(change.after), 1);
+        }
+        break;
     case Change::SHRINK:
         if (change.before == TILE_START) {
             start_known_ = false;
@@ -251,6 +260,11 @@ void LevelEdit::apply(const Change &change, bool forward)
 
 void LevelEdit::record(const Change &change)
 {
+    // A marker painted is meant as one: it is listed in the same step.
+    if (change.kind == Change::CELL && is_marker(change.after) &&
+        listed_.find(change.after) == std::string::npos) {
+        record({Change::LIST, 0, change.after, 0, 0, 0});
+    }
     apply(change, true);
     if (stroke_open_) {
         stroke_.changes.push_back(change);
@@ -533,6 +547,24 @@ bool LevelEdit::write_copy(const std::string &path, std::string &error) const
     return true;
 }
 
+std::string LevelEdit::marker_set_in_play() const
+{
+    std::string markers = listed_;
+    markers.erase(std::remove(markers.begin(), markers.end(), TILE_AIR), markers.end());
+    return markers;
+}
+
+bool LevelEdit::write_copy_as_played(const std::string &path, std::string &error) const
+{
+    const std::string markers = marker_set_in_play();
+    const LevelPair pair{path, level_pieces(file_), markers, markers, companion_end_to_save()};
+    if (!save_level_pair(pair, error)) {
+        error = "cannot save " + error;
+        return false;
+    }
+    return true;
+}
+
 bool LevelEdit::refuse_save(const std::string &path, std::string &error) const
 {
     if (path.empty()) {
@@ -641,6 +673,7 @@ bool LevelEdit::write_pair(const std::string &path, const std::string &old_marke
     }
     file_.marker_set = markers;
     file_.after_markers = end;
+    listed_ = markers;
     saved_id_ = current_id();
     return true;
 }
@@ -696,6 +729,8 @@ bool LevelEdit::recover(std::string &error)
         file_.rows[r] = std::move(copy.rows[r]);
     }
     file_.after_rows = std::move(copy.after_rows);
+    // The copy lists every marker its rows use, as a save does.
+    listed_ = copy.marker_set;
     forget_history();
     // Whatever the history does, the level differs from its file until it is saved.
     saved_id_ = RECOVERED_ID;

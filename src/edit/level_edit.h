@@ -129,8 +129,12 @@ public:
     // the change on disk (a file at the new name is the caller's to ask about), and goes on
     // editing that file. On failure the level keeps its name and its changes.
     bool save_as(const std::string &path, std::string &error);
-    // Writes the same two files under another name (for play-testing); the level stays modified.
+    // Writes the same two files under another name, as a save would write them; the level stays
+    // modified.
     bool write_copy(const std::string &path, std::string &error) const;
+    // The same with the marker set the level has now (marker_set_in_play), for play-tests and
+    // searches, which play the level as the map shows it.
+    bool write_copy_as_played(const std::string &path, std::string &error) const;
     // Told of every step of the saves that follow, for tests.
     void watch_saves(SaveWatcher watch) { save_watch_ = std::move(watch); }
 
@@ -148,6 +152,14 @@ public:
     // Removes the recovery copy.
     bool discard_recovery(std::string &error);
 
+    // The marker set as the level has it now, which the map, the checks and the play-tests go
+    // by, as the game goes by the companion's: the companion's as opened or last saved, and each
+    // marker painted since. A marker that the companion missed when the level was opened stays
+    // unlisted, as the game leaves it, until the level is saved.
+    const std::string &marker_set() const { return listed_; }
+    // The marker set without 'A', which the game's loader would go on replacing without end:
+    // what the map, the play-tests and the searches place markers with.
+    std::string marker_set_in_play() const;
     // The companion file's first field as the next save writes it: the markers the level uses.
     // A companion that already lists exactly those keeps its own text.
     std::string marker_set_to_save() const;
@@ -159,9 +171,11 @@ public:
 
 private:
     struct Change {
-        enum Kind : unsigned char { CELL, GROW, SHRINK };
+        // LIST: a marker painted that the marker set did not list is listed from then on.
+        enum Kind : unsigned char { CELL, GROW, SHRINK, LIST };
         Kind kind;
         // CELL: the code before and after. SHRINK: before is the code of the removed cell.
+        // LIST: after is the marker.
         char before;
         char after;
         int row;
@@ -199,6 +213,7 @@ private:
     bool recovered_ = false;
     std::vector<std::string> notes_;
     std::string unreadable_;
+    std::string listed_;
     LevelFile file_;
 
     std::vector<Step> done_;

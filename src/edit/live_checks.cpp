@@ -15,7 +15,7 @@ const std::chrono::milliseconds CHECK_SPACING_IN_STROKE(200);
 // on, and once more when it ends.
 void LiveChecks::update()
 {
-    if (checked_once_ && checked_revision_ == edit_.revision()) {
+    if (!behind()) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -27,6 +27,11 @@ void LiveChecks::update()
     checked_once_ = true;
     checked_at_ = now;
     focused_ = -1;
+}
+
+bool LiveChecks::behind() const
+{
+    return !checked_once_ || checked_revision_ != edit_.revision();
 }
 
 const FoundProblem *LiveChecks::next(std::string &why)

@@ -18,6 +18,8 @@ public:
 
     // Checks the level again if it changed since the last check.
     void update();
+    // The level changed since the last check (one held back during a stroke, say).
+    bool behind() const;
     // What the last check found.
     const std::vector<FoundProblem> &found() const { return problems_; }
     // The problem F3 went to last, or -1 for none since the last check.

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <string.h>
+
 #include <array>
 #include <string>
 
@@ -94,8 +96,64 @@ char sprite_shown(char code)
     return code == TILE_START ? IMG_PLAYER : 0;
 }
 
+namespace {
+
+// What the loader makes of each code with the level's marker set: a listed code is placed and
+// leaves its tile behind (a listed code that is no marker places nothing and leaves air); an
+// unlisted one stays in the map as it is, drawn only when it has an image. The set comes without
+// 'A' (LevelEdit::marker_set_in_play).
+class Placement {
+public:
+    explicit Placement(const std::string &marker_set)
+    {
+        for (char c : marker_set) {
+            listed_[static_cast<unsigned char>(c)] = true;
+        }
+    }
+
+    bool listed(char code) const { return listed_[static_cast<unsigned char>(code)]; }
+    char tile(char code) const
+    {
+        if (!listed(code)) {
+            return code;
+        }
+        return is_marker(code) ? tile_shown(code) : TILE_AIR;
+    }
+    bool shows_tile(char code) const { return has_tile_image(tile(code)); }
+    // The players are drawn on the start the loader puts them on, not on every 'S'.
+    char sprite(char code) const
+    {
+        return listed(code) && code != TILE_START ? sprite_shown(code) : 0;
+    }
+
+private:
+    bool listed_[256] = {};
+};
+
+// The cell the loader puts the players on: each listed 'S' it meets moves them, so the last one
+// from the top left. False when no start is listed or there is none.
+bool start_placed(const LevelEdit &edit, const Placement &placement, int &row, size_t &column)
+{
+    if (!placement.listed(TILE_START)) {
+        return false;
+    }
+    for (int r = MAP_ROWS - 1; r >= 0; --r) {
+        const std::string &cells = edit.row(r);
+        const void *found = memrchr(cells.data(), TILE_START, cells.size());
+        if (found) {
+            row = r;
+            column = static_cast<size_t>(static_cast<const char *>(found) - cells.data());
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scroll, int width)
 {
+    const Placement placement(edit.marker_set_in_play());
     const int height = MAP_ROWS * TILE_SIZE;
     const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
     const size_t limit = first + static_cast<size_t>(width / TILE_SIZE) + 1;
@@ -120,8 +178,8 @@ void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scr
         const int y = r * TILE_SIZE;
         for (size_t c = first; c < limit; ++c) {
             const int x = static_cast<int>(c) * TILE_SIZE - scroll;
-            const bool drawn = c < row.size() && shows_tile(row[c]);
-            const int image = drawn ? image_of(media, tile_shown(row[c])) : NO_IMAGE;
+            const bool drawn = c < row.size() && placement.shows_tile(row[c]);
+            const int image = drawn ? image_of(media, placement.tile(row[c])) : NO_IMAGE;
             if (whole_cells && !loaded(media, image)) {
                 rectfill(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, 0);
             }
@@ -130,11 +188,11 @@ void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scr
             }
         }
     }
-    for (Layer layer : {Layer::BANANAS, Layer::ENEMIES, Layer::PLAYERS}) {
+    for (Layer layer : {Layer::BANANAS, Layer::ENEMIES}) {
         for (int r = 0; r < MAP_ROWS; ++r) {
             const std::string &row = edit.row(r);
             for (size_t c = sprites_from; c < row.size() && c < sprites_to; ++c) {
-                const char sprite = sprite_shown(row[c]);
+                const char sprite = placement.sprite(row[c]);
                 if (sprite != 0 && layer_of(row[c]) == layer) {
                     media.store.draw_sprite(
                         image_of(media, sprite),
@@ -143,6 +201,14 @@ void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scr
                 }
             }
         }
+    }
+    int start_row = 0;
+    size_t start_column = 0;
+    if (start_placed(edit, placement, start_row, start_column) && start_column >= sprites_from &&
+        start_column < sprites_to) {
+        media.store.draw_sprite(image_of(media, IMG_PLAYER),
+                                static_cast<int>(start_column) * TILE_SIZE + TILE_SIZE / 2 - scroll,
+                                start_row * TILE_SIZE + TILE_SIZE / 2, buffer);
     }
 
     set_clip_rect(buffer, old_left, old_top, old_right, old_bottom);

@@ -6,10 +6,11 @@ class Level;
 class LevelEdit;
 
 // The map of the level being edited, drawn as Level::draw draws the level once the game has
-// loaded it: the tiles of the visible columns, each row to its own end, and every marker as what
-// the loader makes of it, the tile it leaves with the sprite of what it places drawn over it
-// (the bananas, then the enemies, then the players on the start, as the game orders them). A
-// start is shown with the player's sprite on every 'S'.
+// loaded it with the level's marker set (LevelEdit::marker_set): the tiles of the visible
+// columns, each row to its own end, and every listed marker as what the loader makes of it, the
+// tile it leaves with the sprite of what it places drawn over it (the bananas, then the enemies,
+// then player 0 on the start it is put on, as the game orders them). A marker that the set does
+// not list stays in the map as the game leaves it: its own tile, or nothing.
 //
 // The images come from a Level's own store and tile_image table, so they are the game's.
 //

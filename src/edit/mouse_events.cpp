@@ -11,7 +11,7 @@ EventRing<MouseEvent, 4096> changes;
 
 void on_mouse(int flags)
 {
-    changes.push({flags, mouse_x, mouse_y, mouse_z, key_shifts});
+    changes.push({flags, mouse_x, mouse_y, mouse_z, key_shifts, next_event_order()});
 }
 END_OF_FUNCTION(on_mouse)
 
@@ -33,6 +33,11 @@ void stop_mouse_events()
 bool next_mouse_event(MouseEvent &event)
 {
     return changes.pop(event);
+}
+
+bool peek_mouse_event(MouseEvent &event)
+{
+    return changes.peek(event);
 }
 
 void drop_mouse_events()

@@ -12,6 +12,9 @@
 namespace {
 
 const int NOTE_Y = 490;
+// The game's screen: the play-test shows no more of the level than a player sees.
+const int VIEW_WIDTH = 640;
+const int VIEW_HEIGHT = 480;
 // The ending of a play-test that ended by itself, where the editor shows its messages.
 const int ENDING_Y = 558;
 const int PASS_MS = 10;
@@ -81,6 +84,14 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
     if (!cannot_start_.empty()) {
         return cannot_start_;
     }
+    // The game's view, centred in the window; the rest stays black.
+    clear_bitmap(buffer);
+    const int view_left = buffer->w > VIEW_WIDTH ? (buffer->w - VIEW_WIDTH) / 2 : 0;
+    BITMAP *view = create_sub_bitmap(buffer, view_left, 0, VIEW_WIDTH, VIEW_HEIGHT);
+    if (!view) {
+        return "cannot play: no memory for the game's view";
+    }
+
     set_keyboard_rate(0, 0);
     clear_keybuf();
     LOCK_VARIABLE(ticks);
@@ -93,7 +104,7 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
         watch_.before(*level_);
         const int status = level_->update(inputs);
         watch_.after(*level_);
-        level_->draw(buffer);
+        level_->draw(view, VIEW_WIDTH);
         textout_ex(buffer, font,
                    "Play-test: arrows and Enter, A D W and left Ctrl; Escape returns to the "
                    "editor",
@@ -106,6 +117,7 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
         status = play.pass(frame);
     }
 
+    destroy_bitmap(view);
     remove_int(ticker);
     clear_keybuf();
     ended_by_itself_ = !stop && !play.escaped();

@@ -29,8 +29,9 @@ public:
     const std::string &cannot_start() const { return cannot_start_; }
 
     // Plays until the end, drawing into buffer and copying it to the screen; a set stop flag
-    // (the window's close button) ends it too. Returns a sentence on how it ended and where
-    // (PlayWatch).
+    // (the window's close button) ends it too. The level is drawn as the game draws it, with
+    // the game's camera, into a 640 x 480 view centred in the buffer's width, the rest black.
+    // Returns a sentence on how it ended and where (PlayWatch).
     std::string run(BITMAP *buffer, const std::atomic<bool> &stop);
     // The play-test ended by itself: the level was completed, or the game was over without
     // Escape (no player left, the time ran out).

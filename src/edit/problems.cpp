@@ -58,7 +58,7 @@ std::vector<FoundProblem> find_problems(const LevelEdit &edit)
     }
     level_check::Companion companion;
     companion.readable = true;
-    companion.marker_set = edit.marker_set_to_save();
+    companion.marker_set = edit.marker_set();
     companion.ended = true;
     std::vector<FoundProblem> problems;
     for (const level_check::Problem &problem : level_check::check(edit.path(), rows, companion)) {

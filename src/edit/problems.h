@@ -9,8 +9,9 @@
 
 class LevelEdit;
 
-// What the level checks find in the level being edited, as the next save would write it: its
-// rows, and the companion with the markers the level uses.
+// What the level checks find in the level being edited, as the game would read it now: its rows,
+// and a companion of its marker set (LevelEdit::marker_set), so that a marker the companion does
+// not list is reported until a save lists it.
 struct FoundProblem {
     // What is wrong, without the file's name, for a line of the editor's screen.
     std::string text;

@@ -118,8 +118,8 @@ Message Search::save_recording() const
     if (!answer_current() || !job_->result().found) {
         return {"no run to save for the level as it is: F7 looks for one", Message::BAD};
     }
-    if (edit_.path().empty()) {
-        return {"the run is saved beside the level: save the level first", Message::BAD};
+    if (!edit_.named()) {
+        return {"the level has no file name for its run to go beside: save it first", Message::BAD};
     }
     const std::string path = recording_path(edit_.path());
     std::string error;

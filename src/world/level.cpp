@@ -389,12 +389,17 @@ const Player &Level::followed_player() const
 
 void Level::draw(BITMAP *buffer)
 {
-    const int left_edge = followed_player().get_x() - SCREEN_W / 2;
+    draw(buffer, SCREEN_W);
+}
+
+void Level::draw(BITMAP *buffer, int view_width)
+{
+    const int left_edge = followed_player().get_x() - view_width / 2;
     const int scroll = left_edge < 0 ? 0 : left_edge;
 
     acquire_bitmap(buffer);
     clear_bitmap(buffer);
-    draw_tiles(buffer, scroll);
+    draw_tiles(buffer, scroll, view_width);
     for (const Banana &banana : bananas) {
         store.draw_sprite(tile_image[static_cast<unsigned char>(banana.img)],
                           banana.get_x() - scroll, banana.get_y(), buffer);
@@ -409,10 +414,10 @@ void Level::draw(BITMAP *buffer)
 
 // Only the columns that can be seen, one more than fit so that the partly visible one at the
 // right edge is drawn too. Each row stops at its own end.
-void Level::draw_tiles(BITMAP *buffer, int scroll) const
+void Level::draw_tiles(BITMAP *buffer, int scroll, int view_width) const
 {
     const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
-    const size_t limit = first + SCREEN_W / TILE_SIZE + 1;
+    const size_t limit = first + static_cast<size_t>(view_width / TILE_SIZE) + 1;
     for (int r = 0; r < MAP_ROWS; ++r) {
         const std::string &row = rows[r];
         for (size_t c = first; c < row.size() && c < limit; ++c) {

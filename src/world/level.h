@@ -65,6 +65,10 @@ public:
     int update(int *inputs);
     // Draws the view around the first living player and the head-up display.
     void draw(BITMAP *buffer);
+    // The same with a view of the given width instead of the screen's: the editor, whose
+    // window is wider than the game's, shows a play-test in a 640-pixel view with the game's
+    // camera.
+    void draw(BITMAP *buffer, int view_width);
     // Fills the neighbourhood around the pixel (x, y); cells outside the map read 'X'.
     void get_env(char (*env)[3], int x, int y) const;
     unsigned int get_score() const { return score; }
@@ -108,7 +112,7 @@ private:
     void play(int sound_code) const;
 
     const Player &followed_player() const;
-    void draw_tiles(BITMAP *buffer, int scroll) const;
+    void draw_tiles(BITMAP *buffer, int scroll, int view_width) const;
     void draw_hud(BITMAP *buffer, int scroll) const;
 };
 

@@ -9,10 +9,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../edit/e2e_helpers.sh"
 editor_start_display "$@"
 e2e_setup
 
-# The player's sprite is 20 pixels wide: how many of its pixels a band of the screen shows.
+# The game's 640 x 480 view, centred in the editor's 800-pixel window.
+VIEW_LEFT=80
+
+# The player's sprite is 20 pixels wide: how many of its pixels a band of the view shows.
 player_pixels() {
     # shellcheck disable=SC2086 # the colour is three numbers
-    probe screen.tga count $PLAYER "$1" 0 "$2" 480
+    probe screen.tga count $PLAYER $((VIEW_LEFT + $1)) 0 $((VIEW_LEFT + $2)) 480
 }
 
 # A start at the left, no exit, and a pit in columns 10 and 11 to fall out of the map through.
@@ -25,10 +28,14 @@ editor_shot
 expect_text editor.tga left 8 "$FILE_LINE" "$WHITE" "media/play.lvl   columns 3-27"
 
 press F5
-wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
-expect_text screen.tga left 16 32 "$YELLOW" "TIME LEFT: "
+wait_screen_text 5 left $((VIEW_LEFT + 16)) 16 "$YELLOW" "SCORE: 0"
+expect_text screen.tga left $((VIEW_LEFT + 16)) 32 "$YELLOW" "TIME LEFT: "
 [ "$(player_pixels 0 32)" -gt 0 ] || fail "no player on the start at the left"
-ok "F5 plays the level with the game's head-up display, the player on the start"
+# The ground runs on past both edges of the view; a player sees none of it there.
+expect_pixel screen.tga $((VIEW_LEFT + 8)) 470 "$GROUND" "the ground inside the view"
+expect_pixel screen.tga $((VIEW_LEFT - 8)) 470 "0 0 0" "left of the view"
+expect_pixel screen.tga $((VIEW_LEFT + 648)) 470 "0 0 0" "right of the view"
+ok "F5 plays the level in the game's 640-pixel view with its head-up display, the player on the start"
 
 hold Right 1.5
 capture screen.tga
@@ -50,9 +57,10 @@ ok "Escape returns to the editor, with the level unchanged and the view where it
 xdotool mousemove "$(cell_x 12)" "$(cell_y 3)"
 sleep 0.2
 press F6
-wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
-[ "$(player_pixels 0 300)" -eq 0 ] || fail "a player at the start, not in column 12"
-[ "$(player_pixels 384 416)" -gt 0 ] || fail "no player in column 12"
+wait_screen_text 5 left $((VIEW_LEFT + 16)) 16 "$YELLOW" "SCORE: 0"
+# The game's camera puts the player in column 12 (x 400) at the middle of its view.
+[ "$(player_pixels 0 280)" -eq 0 ] || fail "a player at the start, not in column 12"
+[ "$(player_pixels 304 336)" -gt 0 ] || fail "no player in column 12"
 hold Escape 0.3
 wait_screen_text 5 left 8 "$MESSAGE_LINE" "$WHITE" "play-test: ended with Escape"
 ok "F6 plays from the column under the pointer"
@@ -62,7 +70,7 @@ ok "F6 plays from the column under the pointer"
 # still held does not count, and the Escape meant for the play-test only goes back to editing.
 ENDING="play-test: player 0 fell out of the map at column 11 after "
 press F5
-wait_screen_text 5 left 16 16 "$YELLOW" "SCORE: 0"
+wait_screen_text 5 left $((VIEW_LEFT + 16)) 16 "$YELLOW" "SCORE: 0"
 key_down Right
 shown=0
 wait_until 15 screen_has_text left 8 "$MESSAGE_LINE" "$WHITE" "$ENDING" || shown=$?

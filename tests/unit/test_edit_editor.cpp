@@ -284,6 +284,101 @@ int white_pixels(BITMAP *buffer, int x0, int x1, int row)
     return count;
 }
 
+std::string read_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Someone else rewrites the level while it is open; a moment later, so that its time differs.
+void rewrite_behind_the_editor(const std::string &path)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    test::write_file(path, read_bytes(path) + "\n");
+}
+
+TEST_F(EditorTest, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    test::write_level("disk.lvl", test::rows_at_bottom({"SAAE", "LLLL"}), "S");
+    open("disk.lvl");
+    click(Editor::LEFT, cell_x(1), cell_y(12));
+    rewrite_behind_the_editor("disk.lvl");
+    const std::string theirs = read_bytes("disk.lvl");
+
+    // N keeps their file, and the level here unsaved.
+    editor->key(KEY_S, KB_CTRL_FLAG);
+    EXPECT_EQ(editor->question(), Editor::Question::OVERWRITE);
+    EXPECT_EQ(editor->key(KEY_L, 0), Command::NONE);
+    EXPECT_EQ(editor->brush(), 'T');
+    editor->key(KEY_N, 0);
+    EXPECT_EQ(editor->question(), Editor::Question::NONE);
+    EXPECT_EQ(read_bytes("disk.lvl"), theirs);
+    EXPECT_TRUE(edit.modified());
+    // Y saves over it.
+    editor->key(KEY_S, KB_CTRL_FLAG);
+    EXPECT_EQ(editor->key(KEY_Y, 0), Command::NONE);
+    EXPECT_EQ(editor->question(), Editor::Question::NONE);
+    EXPECT_FALSE(edit.modified());
+    EXPECT_EQ(read_bytes("disk.lvl")[12 * 5 + 1], 'T');
+    // Once the editor's own save is on disk, the next save asks nothing.
+    click(Editor::LEFT, cell_x(2), cell_y(12));
+    editor->key(KEY_S, KB_CTRL_FLAG);
+    EXPECT_EQ(editor->question(), Editor::Question::NONE);
+    EXPECT_FALSE(edit.modified());
+
+    // Y to the quit question asks too, and quits once it has saved.
+    click(Editor::LEFT, cell_x(3), cell_y(11));
+    rewrite_behind_the_editor("disk.lvl");
+    EXPECT_EQ(editor->key(KEY_ESC, 0), Command::NONE);
+    EXPECT_EQ(editor->key(KEY_Y, 0), Command::NONE);
+    EXPECT_EQ(editor->question(), Editor::Question::OVERWRITE);
+    EXPECT_EQ(editor->key(KEY_Y, 0), Command::QUIT);
+    EXPECT_FALSE(edit.modified());
+}
+
+TEST_F(EditorTest, ARecoveryCopyIsOfferedWhenItsLevelOpens)
+{
+    test::write_level("lost.lvl", test::rows_at_bottom({"SAAE", "LLLL"}), "S");
+    const auto keep_work = [&] {
+        LevelEdit before;
+        before.open("lost.lvl");
+        before.paint(12, 2, 'B');
+        std::string path, error;
+        ASSERT_TRUE(before.write_recovery(path, error)) << error;
+    };
+
+    keep_work();
+    open("lost.lvl");
+    EXPECT_EQ(editor->question(), Editor::Question::RECOVER);
+    // Nothing but an answer goes: not Escape, not a brush, not a click.
+    EXPECT_EQ(editor->key(KEY_ESC, 0), Command::NONE);
+    EXPECT_EQ(editor->key(KEY_L, 0), Command::NONE);
+    click(Editor::LEFT, cell_x(1), cell_y(11));
+    EXPECT_EQ(editor->question(), Editor::Question::RECOVER);
+    EXPECT_FALSE(edit.modified());
+    editor->key(KEY_R, 0);
+    EXPECT_EQ(editor->question(), Editor::Question::NONE);
+    EXPECT_EQ(edit.row(12)[2], 'B');
+    EXPECT_EQ(edit.row(11)[1], 'A');
+    EXPECT_TRUE(edit.modified());
+
+    // D discards the copy and leaves the level as saved.
+    keep_work();
+    open("lost.lvl");
+    editor->key(KEY_D, 0);
+    EXPECT_EQ(editor->question(), Editor::Question::NONE);
+    EXPECT_EQ(edit.row(12)[2], 'A');
+    EXPECT_EQ(edit.recovery_found(), "");
+
+    // The close button leaves it for the next time.
+    keep_work();
+    open("lost.lvl");
+    EXPECT_EQ(editor->close_requested(), Command::QUIT);
+    EXPECT_EQ(edit.recovery_found(), "lost.recover.lvl");
+}
+
 // Waits for the background search, drawing the screen meanwhile as the editor's loop does.
 bool wait_for_search(Editor &editor, BITMAP *buffer)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/level_edit.h"
+#include "edit/problems.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -198,6 +199,41 @@ TEST_F(EditModel, TheHistoryHoldsTheCellsChangedNotTheLevel)
         EXPECT_EQ(edit.history_changes(), 500u) << width << " columns";
         EXPECT_EQ(count_of(edit, 'L'), 0);
     }
+}
+
+// The marker set goes with the level as the game would read it: a marker painted is listed in
+// the same step, and undo takes both back; one that the companion missed at opening stays
+// unlisted, and reported, until a save lists it.
+TEST_F(EditModel, TheMarkerSetListsWhatIsPaintedAndReportsWhatTheCompanionMissed)
+{
+    open({"SAAAAAAAAE", "LLLLLLLLLL"});
+    EXPECT_EQ(edit.marker_set(), "S");
+    edit.begin_stroke();
+    edit.paint(12, 3, '1');
+    edit.paint(12, 4, '1');
+    edit.paint(12, 5, 'B');
+    edit.end_stroke();
+    EXPECT_EQ(edit.marker_set(), "S1B");
+    EXPECT_TRUE(find_problems(edit).empty());
+    edit.undo();
+    EXPECT_EQ(edit.marker_set(), "S");
+    edit.redo();
+    EXPECT_EQ(edit.marker_set(), "S1B");
+
+    // A bouncer in the map that the companion does not list: the game draws no bouncer there.
+    open({"SAA1AAAAAE", "LLLLLLLLLL"});
+    EXPECT_EQ(edit.marker_set(), "S");
+    const std::vector<FoundProblem> problems = find_problems(edit);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text.find("marker '1' is not listed"), std::string::npos)
+        << problems[0].text;
+    EXPECT_TRUE(problems[0].has_cell);
+    EXPECT_EQ(problems[0].column, 3u);
+    EXPECT_EQ(problems[0].row, 13);
+    std::string error;
+    ASSERT_TRUE(edit.save(error)) << error;
+    EXPECT_EQ(edit.marker_set(), "S1");
+    EXPECT_TRUE(find_problems(edit).empty());
 }
 
 }  // namespace

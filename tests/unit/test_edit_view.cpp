@@ -9,6 +9,7 @@
 
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
+#include "edit/problems.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 
@@ -134,6 +135,40 @@ TEST_F(EditView, TheStartShowsThePlayerWhereTheGamePutsIt)
     // The banana icon of the head-up display is no part of the map.
     const int icon = 12;
     EXPECT_EQ(differing(scroll, {{32 - icon, 64 - icon, 32 + icon, 64 + icon}}), 0);
+}
+
+// A level as someone else left it: its companion lists a non-marker ('E', which the loader turns
+// into air) and misses most of the markers the map holds, and the map has two starts. Before any
+// save the editor shows it as the game does: the unlisted markers as the cells they are (no
+// image: nothing), the exits gone, the players on the start the loader puts them on; and its
+// checks report each unlisted marker.
+TEST_F(EditView, AMarkerTheCompanionMissesShowsAsTheGameDrawsIt)
+{
+    std::vector<std::string> rows = test_rows();
+    rows[12][5] = 'S';
+    rows[12][30] = 'S';
+    rows[9] = std::string(60, 'E');
+    test::write_level("view.lvl", rows, "B2SE");
+    edit.open("view.lvl");
+    game.load_level("view.lvl");
+    game.players[1].alive = false;
+    ASSERT_EQ(game.players[0].get_x(), 30 * 32 + 16);
+    // The banana icon of the head-up display is no part of the map.
+    EXPECT_EQ(differing(30 * 32 + 16 - GAME_WIDTH / 2, {{20, 52, 44, 76}}), 0);
+    // Elsewhere, with nobody in play: the view follows player 0 wherever it is put.
+    game.players[0].alive = false;
+    for (int scroll : {0, 1300}) {
+        game.players[0].set_position(scroll + GAME_WIDTH / 2, 200);
+        EXPECT_EQ(differing(scroll), 0) << "scroll " << scroll;
+    }
+    std::string problems;
+    for (const FoundProblem &problem : find_problems(edit)) {
+        problems += problem.text + "\n";
+    }
+    for (const char *unlisted : {"marker '1' is not listed", "marker '3' is not listed",
+                                 "marker '4' is not listed", "'E'"}) {
+        EXPECT_NE(problems.find(unlisted), std::string::npos) << unlisted << " in\n" << problems;
+    }
 }
 
 TEST_F(EditView, NothingIsDrawnBeyondTheMap)
