@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "app/key_bindings.h"
+#include "media/regular_file.h"
 #include "world/level.h"
 #include "world/ticks.h"
 
@@ -33,6 +34,8 @@ GameSession::GameSession(BITMAP *buffer)
 {
     clear_keybuf();
     level_ = std::make_unique<Level>();
+    // Like an image or a sound, a level file that cannot be read is said on stderr.
+    level_->unread_listener = report_unloaded;
     level_->load_level(LEVEL_FILES[0]);
 }
 
