@@ -37,7 +37,7 @@ int run(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::vector<level_check::Problem> problems = level_check::check_file(argv[i]);
         for (const level_check::Problem &problem : problems) {
-            printf("%s\n", problem.text.c_str());
+            printf("%s\n", level_check::text(problem, argv[i]).c_str());
         }
         if (problems.empty()) {
             printf("%s: ok\n", argv[i]);
