@@ -124,6 +124,7 @@ public:
             }
             const size_t rest = static_cast<size_t>(end - piece);
             const size_t kept = keep(data.after_rows, piece, rest, MAX_KEPT_BYTES);
+            data.more_rows = data.more_rows || memchr(piece, '|', kept) != nullptr;
             if (kept < rest) {
                 level.add(What::AFTER_ROWS_CUT, level.left_out(rest - kept));
                 break;

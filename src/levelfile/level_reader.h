@@ -92,6 +92,8 @@ struct LevelData {
     unsigned long long row_lengths[MAP_ROWS] = {};
     // The bytes after the fifteenth '|' (at most MAX_KEPT_BYTES): a final line break, say.
     std::string after_rows;
+    // after_rows holds a '|' too: the file has more rows than a level.
+    bool more_rows = false;
 
     // The companion file could be opened, and was read (perhaps only in part).
     bool companion_read = false;

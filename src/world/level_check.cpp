@@ -148,7 +148,7 @@ public:
             report(counted(at(What::ENDS_EARLY, complete, data.row_lengths[complete], false),
                            complete));
         } else {
-            check_tail(data.after_rows, data.row_lengths[MAP_ROWS - 1]);
+            check_tail(data, data.row_lengths[MAP_ROWS - 1]);
         }
         std::vector<std::string> rows;
         for (int r = 0; r < data.rows_read; ++r) {
@@ -210,13 +210,12 @@ private:
     }
 
     // Whatever follows the fifteenth '|' is never read; only a final line break belongs there.
-    void check_tail(const std::string &after_rows, unsigned long long last_length)
+    void check_tail(const level_reader::LevelData &data, unsigned long long last_length)
     {
-        const std::string start = after_rows.substr(0, 3);
+        const std::string start = data.after_rows.substr(0, 3);
         if (!start.empty() && start != "\n" && start != "\r\n") {
-            const bool more_rows = after_rows.find('|') != std::string::npos;
-            report(at(more_rows ? What::MORE_ROWS_FOLLOW : What::MORE_TEXT_FOLLOWS, MAP_ROWS - 1,
-                      last_length + 1, false));
+            report(at(data.more_rows ? What::MORE_ROWS_FOLLOW : What::MORE_TEXT_FOLLOWS,
+                      MAP_ROWS - 1, last_length + 1, false));
         }
     }
 
