@@ -31,8 +31,8 @@ const int NO_IMAGE = -1;
 using level_reader::companion_path;
 using level_reader::MAX_ROW_CELLS;
 
-// The most enemies and bananas that one load makes, together: a hundred times what a real level
-// holds, and few enough that a level file of millions of markers plays at its pace. Past it,
+// The most enemies and bananas that one load makes, together: thousands of times what a real
+// level holds, and few enough that a level file of millions of markers plays at its pace. Past it,
 // each further marker of an enemy or a banana leaves its tile behind as if the actor had been
 // made and had gone ('V' for a fish, 'A' for the others), and the load says so once on stderr.
 const size_t MAX_LEVEL_ACTORS = 100000;
