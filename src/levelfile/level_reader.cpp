@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "media/regular_file.h"
+#include "files/regular_file.h"
 
 namespace level_reader {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "world/mov_help.h"
+#include "core/tiles.h"
 
 namespace level_reader {
 
