@@ -118,16 +118,16 @@ void Level::load_level(const char *file)
     last_tick = ticks;
 }
 
-void Level::load_rows(const std::vector<std::string> &map_rows, const std::string &marker_set,
+void Level::load_rows(std::vector<std::string> map_rows, const std::string &marker_set,
                       const std::string &name)
 {
     enemies.clear();
     bananas.clear();
-    for (size_t k = 0; k < static_cast<size_t>(MAP_ROWS); ++k) {
-        if (k < map_rows.size()) {
-            rows[k].assign(map_rows[k], 0, MAX_ROW_CELLS);
-        } else {
-            rows[k].clear();
+    map_rows.resize(MAP_ROWS);
+    for (int k = 0; k < MAP_ROWS; ++k) {
+        rows[k] = std::move(map_rows[k]);
+        if (rows[k].size() > MAX_ROW_CELLS) {
+            rows[k].resize(MAX_ROW_CELLS);
         }
     }
     place_markers(marker_set, name);

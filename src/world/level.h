@@ -62,8 +62,9 @@ public:
     void load_level(const char *file);
     // The same from rows and a marker set held in memory, for the editor's play-tests and the
     // solver: the first MAP_ROWS rows (a missing one is empty), each cut to MAX_ROW_CELLS cells.
-    // name stands for the level in the line that a load past MAX_LEVEL_ACTORS prints.
-    void load_rows(const std::vector<std::string> &map_rows, const std::string &marker_set,
+    // name stands for the level in the line that a load past MAX_LEVEL_ACTORS prints. The rows
+    // are taken by value: a caller that has no more use for them moves them in.
+    void load_rows(std::vector<std::string> map_rows, const std::string &marker_set,
                    const std::string &name = "the level");
     // Plays one frame with both players' input words; returns GAME_OVER, LEVEL_COMPLETE or
     // PLAY_ON.

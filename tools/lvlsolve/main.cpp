@@ -173,7 +173,7 @@ bool load_level(Level &level, const char *path)
     if (!read_rows(path, rows, listed)) {
         return false;
     }
-    level.load_rows(rows, listed, path);
+    level.load_rows(std::move(rows), listed, path);
     return true;
 }
 
