@@ -418,9 +418,10 @@ std::string message(const Problem &p, const std::string &level_path)
         return "the row is " + std::to_string(p.count) + " cells wide, most rows are " +
                std::to_string(p.other);
     case What::TOO_MANY_ACTORS:
-        return "the map makes " + std::to_string(p.count) +
-               " enemies and bananas; the game makes " + std::to_string(MAX_LEVEL_ACTORS) +
-               " and leaves the tile of each one after them, from this cell on";
+        return "the map holds " + std::to_string(p.count) +
+               " enemies and bananas; the game makes the first " +
+               std::to_string(MAX_LEVEL_ACTORS) +
+               ", and from this cell on each marker only leaves its tile";
     case What::MORE_PROBLEMS:
         return std::to_string(p.count) + " more problems are not listed";
     }

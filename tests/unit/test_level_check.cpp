@@ -133,7 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"too_few_rows",
                    without_last(level_rows({"ASAAAE", "TTTTTT"})),
                    listing("S"),
-                   {{"t.lvl: the level has 14 rows; a level has 15", -1, -1}}}),
+                   {{"t.lvl: the level has 14 rows; a level has 15", -1, -1}}},
+        // One more bouncer than the loader makes: the place is the first one it leaves out.
+        MemoryCase{"more_actors_than_the_loader_makes",
+                   level_rows({"AS" + std::string(MAX_LEVEL_ACTORS + 1, '1') + "E",
+                               std::string(MAX_LEVEL_ACTORS + 4, 'T')}),
+                   listing("S1"),
+                   {{"t.lvl:14:" + std::to_string(MAX_LEVEL_ACTORS + 3) + ": the map holds " +
+                         std::to_string(MAX_LEVEL_ACTORS + 1) +
+                         " enemies and bananas; the game makes the first " +
+                         std::to_string(MAX_LEVEL_ACTORS) +
+                         ", and from this cell on each marker only leaves its tile",
+                     static_cast<int>(MAX_LEVEL_ACTORS + 2), 13}}}),
     [](const testing::TestParamInfo<MemoryCase> &info) { return std::string(info.param.name); });
 
 // The markers are the start, the banana and every registered enemy kind: a new kind needs no
@@ -252,6 +263,27 @@ TEST(LevelCheckJunk, ListsAThousandProblemsAndCountsTheRest)
     EXPECT_EQ(line(problems[999]), "t.lvl:1:1000: 'Q' has no tile image and would stay in the map");
     // 1500 cells more, and the first row's width.
     EXPECT_EQ(line(problems[1000]), "t.lvl: 1501 more problems are not listed");
+}
+
+// A marker set longer than the reader keeps is said to be so first, before the problems of its
+// characters can fill the list; its end, which the reader did not keep, is not looked for.
+TEST(LevelCheckCompanion, LongerThanTheReaderKeepsIsReportedFirst)
+{
+    test::TempDir dir;
+    test::write_level("t.lvl", level_rows({"ASAAAE", "TTTTTT"}), "S");
+    test::write_file("t.inf", "S" + std::string(2 * level_reader::MAX_KEPT_BYTES, 'Q'));
+    const std::vector<Problem> problems = level_check::check_file("t.lvl");
+    ASSERT_EQ(problems.size(), 1001u);
+    EXPECT_EQ(line(problems[0]),
+              "t.inf: the marker set is " + std::to_string(2 * level_reader::MAX_KEPT_BYTES + 1) +
+                  " bytes long; only its first " + std::to_string(level_reader::MAX_KEPT_BYTES) +
+                  " are checked, and kept by the editor");
+    EXPECT_EQ(line(problems[1]),
+              "t.inf:1:2: 'Q' in the marker set is no marker; every 'Q' of the map would turn "
+              "into air");
+    EXPECT_EQ(line(problems[1000]),
+              "t.lvl: " + std::to_string(level_reader::MAX_KEPT_BYTES - 1000) +
+                  " more problems are not listed");
 }
 
 TEST(LevelCheckCompanion, IsNamedByThePathsLastThreeCharacters)
