@@ -100,7 +100,10 @@ class Reader {
 public:
     Reader() : buffer_(new char[READ_BUFFER]) {}
 
-    void read_rows(const std::string &path, LevelData &data)
+    // Each read empties its row as it begins, as a delimited read of a stream does: the first at
+    // once, each next one when the '|' before it is found. Rows that no read reaches keep what
+    // they held, and a row keeps its storage from one load to the next.
+    void read_rows(const std::string &path, LevelData &data, std::string *rows)
     {
         Source level(File::LEVEL, path, data.problems);
         if (!level.opened()) {
@@ -108,18 +111,21 @@ public:
         }
         data.level_read = true;
         int row = 0;
+        rows[0].clear();
         for (size_t n = level.next(buffer_.get()); n > 0; n = level.next(buffer_.get())) {
             const char *piece = buffer_.get();
             const char *end = piece + n;
             while (piece < end && row < MAP_ROWS) {
                 const char *bar = static_cast<const char *>(memchr(piece, '|', end - piece));
                 const size_t cells = static_cast<size_t>((bar ? bar : end) - piece);
-                keep(data.rows[row], piece, cells, MAX_ROW_CELLS);
+                keep(rows[row], piece, cells, MAX_ROW_CELLS);
                 data.row_lengths[row] += cells;
                 piece += cells;
                 if (bar) {
                     ++piece;
-                    ++row;
+                    if (++row < MAP_ROWS) {
+                        rows[row].clear();
+                    }
                 }
             }
             const size_t rest = static_cast<size_t>(end - piece);
@@ -208,7 +214,16 @@ LevelData read_level(const std::string &level_path)
 {
     LevelData data;
     Reader reader;
-    reader.read_rows(level_path, data);
+    reader.read_rows(level_path, data, data.rows);
+    reader.read_markers(level_path, data);
+    return data;
+}
+
+LevelData read_level_into(const std::string &level_path, std::string (&rows)[MAP_ROWS])
+{
+    LevelData data;
+    Reader reader;
+    reader.read_rows(level_path, data, rows);
     reader.read_markers(level_path, data);
     return data;
 }

@@ -114,6 +114,12 @@ struct LevelData {
 // it takes is what it keeps plus a buffer, whatever the files hold.
 LevelData read_level(const std::string &level_path);
 
+// The same, with the rows read into the caller's own, as the game's loader reads them: each row
+// that a read reaches is emptied and filled (its storage kept, so that loading level after level
+// allocates nothing more), the others keep what they held. The rows of the data returned are
+// empty.
+LevelData read_level_into(const std::string &level_path, std::string (&rows)[MAP_ROWS]);
+
 }  // namespace level_reader
 
 #endif

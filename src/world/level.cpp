@@ -107,10 +107,7 @@ void Level::load_level(const char *file)
     bananas.clear();
 
     // A read that fails (no file, or past its end) leaves its row as it was.
-    level_reader::LevelData data = level_reader::read_level(file);
-    for (int k = 0; k < data.rows_read; ++k) {
-        rows[k] = std::move(data.rows[k]);
-    }
+    const level_reader::LevelData data = level_reader::read_level_into(file, rows);
     tell_unread(file, data);
     place_markers(data.listed, file);
 
