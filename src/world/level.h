@@ -15,6 +15,7 @@
 #include "levelfile/level_reader.h"
 #include "media/img_stor.h"
 #include "media/media_table.h"
+#include "world/clock.h"
 #include "world/mov_help.h"
 
 struct BITMAP;
@@ -53,6 +54,8 @@ class Level {
 public:
     // Loads every image and sample of the game; player 0 starts in play, player 1 does not.
     Level();
+    // The same on the given clock instead of the global ticks, from the players' making on.
+    explicit Level(const Clock &clock);
     ~Level();
     Level(const Level &) = delete;
     Level &operator=(const Level &) = delete;
@@ -94,6 +97,9 @@ public:
     // When set, hears each level or companion file that load_level could not read, and why
     // ("no such file", "not a regular file" or the system's reason).
     std::function<void(const std::string &path, const std::string &why)> unread_listener;
+    // What the level and its players read the time from: the global ticks unless a caller gives
+    // another (step_frame, world/frame_step.h). Loading sets last_tick from it.
+    Clock clock;
 
 private:
     void load_media();
