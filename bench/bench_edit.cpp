@@ -19,6 +19,7 @@
 
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
+#include "core/level_order.h"
 #include "edit/editor.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
@@ -28,7 +29,6 @@ namespace bench {
 
 namespace {
 
-const char *const SHIPPED[] = {"grass01", "grass02", "grass03", "congrats"};
 const size_t WIDE = 65536;
 const int STROKE_CELLS = 1000;
 // The game's view: 640 pixels, one column more than fit.
@@ -376,9 +376,9 @@ void add(const std::string &name, Run run, Args... args)
 }
 
 const bool registered = [] {
-    for (const char *name : SHIPPED) {
-        frame_levels.push_back(name);
-        add(std::string("edit/frame/") + name, run_frame, std::string("media/") + name + ".lvl");
+    for (int n = 0; n < LEVEL_COUNT; ++n) {
+        frame_levels.push_back(level_name(n));
+        add("edit/frame/" + level_name(n), run_frame, std::string(LEVEL_FILES[n]));
     }
     add("edit/open/65536", run_open);
     add("edit/save/65536", run_save);

@@ -13,8 +13,9 @@
 
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
+#include "core/level_order.h"
+#include "core/ticks.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace bench {
 
@@ -217,8 +218,8 @@ void register_frame_benchmarks(const Setup &setup)
 {
     std::vector<std::pair<std::string, std::string>> levels;
     if (setup.shipped_levels) {
-        for (const char *name : {"grass01", "grass02", "grass03", "congrats"}) {
-            levels.push_back({name, setup.media_root + "/media/" + name + ".lvl"});
+        for (int n = 0; n < LEVEL_COUNT; ++n) {
+            levels.push_back({level_name(n), setup.media_root + "/" + LEVEL_FILES[n]});
         }
     } else {
         const std::string path = setup.scratch + "/generated.lvl";

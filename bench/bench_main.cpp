@@ -17,6 +17,11 @@
 
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
+#include "core/level_order.h"
+#include "core/ticks.h"
+
+// The benchmarks' tick counter: the frames they play advance it.
+volatile int ticks = 0;
 
 namespace bench {
 
@@ -44,12 +49,10 @@ public:
     }
 };
 
-const char *const LEVEL_NAMES[] = {"grass01", "grass02", "grass03", "congrats"};
-
 bool shipped_levels_present(const std::string &root)
 {
-    for (const char *name : LEVEL_NAMES) {
-        if (!std::filesystem::is_regular_file(root + "/media/" + name + ".lvl")) {
+    for (const char *file : LEVEL_FILES) {
+        if (!std::filesystem::is_regular_file(root + "/" + file)) {
             return false;
         }
     }

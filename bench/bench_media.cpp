@@ -89,7 +89,7 @@ void write_media(const std::string &root)
 std::string all_markers()
 {
     std::string markers = {TILE_START, IMG_BANANA};
-    for (const EnemyKind &kind : ENEMY_KINDS) {
+    for (const EnemyMarker &kind : ENEMY_MARKERS) {
         markers += kind.marker;
     }
     return markers;

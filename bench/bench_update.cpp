@@ -10,8 +10,8 @@
 #include "actors/enemy_kinds.h"
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
+#include "core/ticks.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace bench {
 

@@ -11,6 +11,7 @@
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
 #include "actors/enemy.h"
+#include "core/enemy_markers.h"
 #include "world/mov_help.h"
 
 // One enemy kind: the marker that places it in a level file (also the code of its sprite), its
@@ -40,25 +41,25 @@ std::unique_ptr<Enemy> copy_kind(const Enemy &enemy)
 }
 
 template <typename Kind>
-constexpr EnemyKind kind(char marker, const char *sprite_file, char left_behind)
+constexpr EnemyKind kind(const EnemyMarker &facts, char left_behind)
 {
-    return {marker, sprite_file, left_behind, typeid(Kind), make_kind<Kind>, copy_kind<Kind>};
+    return {facts.marker, facts.sprite_file, left_behind,
+            typeid(Kind), make_kind<Kind>,   copy_kind<Kind>};
 }
 
 }  // namespace enemy_kinds_detail
 
-// Every kind the game knows, in the order their sprites load (after the game's other media, see
-// media/media_table.h). Adding a kind is its own file pair and one line here. The table is known
-// at compile time, so the media set that includes the kinds' sprites is too.
+// Every kind the game knows, in the order of ENEMY_MARKERS, which is the order their sprites load
+// (after the game's other media, see media/media_table.h). Adding a kind is its own file pair, its
+// marker and sprite in core/enemy_markers.h and one line here.
 //
 // A fish waits in the water: its marker leaves the water surface behind.
 inline constexpr EnemyKind ENEMY_KINDS[] = {
-    enemy_kinds_detail::kind<Bouncer>('1', "media/bouncer.tga", TILE_AIR),
-    enemy_kinds_detail::kind<Ufo>('2', "media/ufo.tga", TILE_AIR),
-    enemy_kinds_detail::kind<Plant>('3', "media/plant.tga", TILE_AIR),
-    enemy_kinds_detail::kind<Fish>('4', "media/fish.tga", TILE_WATER_TOP),
+    enemy_kinds_detail::kind<Bouncer>(BOUNCER_MARKER, TILE_AIR),
+    enemy_kinds_detail::kind<Ufo>(UFO_MARKER, TILE_AIR),
+    enemy_kinds_detail::kind<Plant>(PLANT_MARKER, TILE_AIR),
+    enemy_kinds_detail::kind<Fish>(FISH_MARKER, TILE_WATER_TOP),
 };
-inline constexpr std::size_t ENEMY_KIND_COUNT = std::size(ENEMY_KINDS);
 
 // The kind a marker places, or null for a character that places no enemy.
 const EnemyKind *find_enemy_kind(char marker);

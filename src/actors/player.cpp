@@ -1,6 +1,6 @@
 #include "actors/player.h"
 
-#include "world/ticks.h"
+#include "core/ticks.h"
 #include "world/mov_help.h"
 
 namespace {

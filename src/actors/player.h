@@ -1,19 +1,13 @@
 #ifndef ACTORS_PLAYER_H
 #define ACTORS_PLAYER_H
 
+#include "core/sounds.h"
+
 // Bits of a player's input word, built by the game loop from the keys.
 const int INPUT_LEFT = 4;
 const int INPUT_RIGHT = 8;
 const int INPUT_JUMP = 0x10;
 const int INPUT_FIRE = 0x20;
-
-// Sound codes. An actor's update returns one for the level to play; -1 means the actor died.
-const int SND_BANANA = 1;
-const int SND_SPLASH = 2;
-const int SND_DEATH = 3;
-const int SND_PICKUP = 4;
-const int SND_JUMP = 5;
-const int SND_HIGHSCORE = 6;
 
 // How long a banana trap stuns a player, in ticks.
 const int STUN_TICKS = 300;

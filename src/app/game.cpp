@@ -2,21 +2,10 @@
 
 #include <allegro.h>
 
-#include "app/key_bindings.h"
+#include "core/level_order.h"
+#include "core/ticks.h"
+#include "shell/key_bindings.h"
 #include "world/level.h"
-#include "world/ticks.h"
-
-namespace {
-
-const int LEVEL_COUNT = 4;
-const char LEVEL_FILES[LEVEL_COUNT][20] = {
-    "media/grass01.lvl",
-    "media/grass02.lvl",
-    "media/grass03.lvl",
-    "media/congrats.lvl",
-};
-
-}  // namespace
 
 int game_loop(BITMAP *buffer)
 {

@@ -1,9 +1,8 @@
 #ifndef APP_HELPER_H
 #define APP_HELPER_H
 
-#include <string>
-
-#include "world/ticks.h"
+#include "core/ticks.h"
+#include "shell/screenshot.h"
 
 struct BITMAP;
 
@@ -29,11 +28,6 @@ void draw_menu(BITMAP *buffer, const menu_entry_t *entries, int count, int selec
 // The selection after a key in a menu of count entries: Up and Down move it by one, stopping at
 // both ends; any other key leaves it.
 int move_selection(int selection, int scancode, int count);
-
-// Saves what the screen shows as a TGA image at path, through a temporary file beside it renamed
-// over it (whatever stands there but a directory is replaced; a link is not followed). False with
-// "<path>: <reason>" in error.
-bool save_screen(const std::string &path, std::string &error);
 
 // Saves what the screen shows as "screenshot.tga" in the working directory, quietly.
 void take_screenshot();

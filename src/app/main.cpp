@@ -6,7 +6,7 @@
 #include "app/game.h"
 #include "app/helper.h"
 #include "app/opt_menu.h"
-#include "app/shutdown.h"
+#include "shell/shutdown.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cmath>
 
+#include "analysis/level_check.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
 #include "edit/palette.h"
 #include "edit/solve_job.h"
 #include "world/level.h"
-#include "world/level_check.h"
 
 namespace {
 

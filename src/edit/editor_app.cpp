@@ -5,12 +5,12 @@
 #include <atomic>
 #include <cstdio>
 
-#include "app/helper.h"
 #include "edit/editor.h"
 #include "edit/key_events.h"
 #include "edit/level_edit.h"
 #include "edit/mouse_events.h"
 #include "edit/play_test.h"
+#include "shell/screenshot.h"
 #include "world/level.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "media/atomic_file.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
+#include "files/atomic_file.h"
 
 namespace {
 

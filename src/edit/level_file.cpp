@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "actors/enemy_kinds.h"
-#include "media/regular_file.h"
-#include "world/level_check.h"
+#include "analysis/level_check.h"
+#include "files/regular_file.h"
 
 using level_check::MAX_ROW_CELLS;
 

@@ -7,8 +7,19 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/level_check.h"
+#include "core/ticks.h"
 #include "edit/editor_app.h"
-#include "world/level_check.h"
+#include "shell/start_failure.h"
+
+// The editor's own tick counter, which its play-tests run on as the game runs on its own.
+volatile int ticks = 0;
+
+void ticker()
+{
+    ticks = ticks + 1;
+}
+END_OF_FUNCTION(ticker)
 
 namespace {
 
@@ -61,7 +72,7 @@ int main(int argc, char **argv)
     // A file size limit then fails a save with a message instead of ending the editor.
     signal(SIGXFSZ, SIG_IGN);
     if (allegro_init() != 0) {
-        return fail("cannot start Allegro: is there an X display?");
+        return fail("cannot start Allegro: " + start_failure_cause());
     }
     if (install_timer() != 0 || install_keyboard() != 0) {
         return fail(std::string("cannot start the timer or the keyboard: ") + allegro_error);

@@ -2,12 +2,11 @@
 
 #include <allegro.h>
 
-#include "app/helper.h"
-#include "app/key_bindings.h"
+#include "core/ticks.h"
 #include "edit/level_copy.h"
 #include "edit/level_edit.h"
+#include "shell/key_bindings.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

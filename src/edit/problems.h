@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/level_check.h"
+#include "analysis/level_check.h"
 
 class LevelEdit;
 

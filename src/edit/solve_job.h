@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "world/solver.h"
+#include "analysis/solver.h"
 
 class Level;
 class LevelEdit;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "media/regular_file.h"
+#include "files/regular_file.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
 

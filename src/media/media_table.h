@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <iterator>
 
-#include "actors/enemy_kinds.h"
-#include "actors/player.h"
-#include "world/mov_help.h"
+#include "core/enemy_markers.h"
+#include "core/sounds.h"
+#include "core/tiles.h"
 
 // The game's media: every file a Level loads, what it is loaded as, the code it serves and the
 // order of the loads. The level, the tools, the tests and the benchmarks all read this table;
@@ -50,7 +50,7 @@ namespace media_table_detail {
 
 constexpr std::size_t LOAD_COUNT = std::size(GAME_MEDIA) + ENEMY_KIND_COUNT;
 
-// The game's own lines, then a sprite for each enemy kind in the registry's order.
+// The game's own lines, then a sprite for each enemy kind in the order of ENEMY_MARKERS.
 constexpr std::array<MediaFile, LOAD_COUNT> with_enemy_sprites()
 {
     std::array<MediaFile, LOAD_COUNT> table{};
@@ -58,7 +58,7 @@ constexpr std::array<MediaFile, LOAD_COUNT> with_enemy_sprites()
     for (const MediaFile &file : GAME_MEDIA) {
         table[n++] = file;
     }
-    for (const EnemyKind &kind : ENEMY_KINDS) {
+    for (const EnemyMarker &kind : ENEMY_MARKERS) {
         table[n++] = {MediaKind::SPRITE, kind.marker, kind.sprite_file};
     }
     return table;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "media/atomic_file.h"
+#include "files/atomic_file.h"
 #include "media/little_endian.h"
 
 std::string wav_bytes(const std::vector<int16_t> &samples, int rate)

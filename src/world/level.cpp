@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "actors/enemy_kinds.h"
-#include "media/regular_file.h"
+#include "core/ticks.h"
+#include "files/regular_file.h"
 #include "world/marker_search.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -1,25 +1,9 @@
 #ifndef WORLD_MOV_HELP_H
 #define WORLD_MOV_HELP_H
 
-// The tile codes, how they are classified, and the arithmetic that every moving thing shares.
+#include "core/tiles.h"
 
-const int TILE_SIZE = 32;
-const int MAP_ROWS = 15;
-
-const char TILE_AIR = 'A';
-const char TILE_EXIT = 'E';
-const char TILE_REVIVE = 'M';
-const char TILE_GROUND = 'L';
-const char TILE_GROUND_TOP = 'T';
-const char TILE_OUTSIDE = 'X';
-const char TILE_WATER_TOP = 'V';
-const char TILE_WATER = 'W';
-const char TILE_START = 'S';
-
-// Sprite codes: the images of things that are not tiles.
-const char IMG_PLAYER = '0';
-const char IMG_BANANA = 'B';
-const char IMG_THROWN_BANANA = 'N';
+// How the tile codes are classified, and the arithmetic that every moving thing shares.
 
 // A 3 x 3 neighbourhood of tile codes, env[column][row]: column 0/1/2 = left/own/right,
 // row 0/1/2 = above/own/below.

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/recording.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "tools/playgif/play_frames.h"
 #include "world/level.h"
-#include "world/recording.h"
-#include "world/ticks.h"
 
 namespace {
 

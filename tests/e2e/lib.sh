@@ -12,7 +12,7 @@
 # wait_screen_text, wait_menu, expect_text, expect_menu, expect_highscores, clock_seconds).
 #
 # Environment, set by ctest: PEELRUN (the game binary), PEELRUN_SOURCE (the repository),
-# PEELRUN_TOOLS (the build's tools/ folder, which holds tgaprobe).
+# PEELRUN_TOOLS (the build's tools/ folder, which holds tgaprobe and medialist).
 #
 # On a 640 x 480 screen the game's fullscreen window covers the whole screen, so the pointer is
 # inside it and xdotool's keys reach it. The game's frames are about 110 ms apart and its keyboard
@@ -159,10 +159,37 @@ write_level() {
     printf '%s|' "$markers" >"media/$name.inf"
 }
 
-# write_every_level MARKERS ROW...: the same level for all four level files.
+# level_names: the bare names of the game's level files (grass01 ...), one a line, in the order a
+# game plays them, from the list that tools/medialist prints. Fails when it lists none.
+level_names() {
+    local files file
+    files=$("$PEELRUN_TOOLS/medialist" --levels) && [ -n "$files" ] || return 1
+    for file in $files; do
+        basename "$file" .lvl
+    done
+}
+
+# write_every_level MARKERS ROW...: the same level for every level file of a game.
 write_every_level() {
-    local name
-    for name in grass01 grass02 grass03 congrats; do
+    local names name
+    names=$(level_names) || fail "medialist --levels lists no level files"
+    for name in $names; do
+        write_level "$name" "$@"
+    done
+}
+
+# write_first_level MARKERS ROW...: the level a game starts with.
+write_first_level() {
+    local names
+    names=$(level_names) || fail "medialist --levels lists no level files"
+    write_level "$(head -n 1 <<<"$names")" "$@"
+}
+
+# write_later_levels MARKERS ROW...: the same level for every level file after the first.
+write_later_levels() {
+    local names name
+    names=$(level_names) || fail "medialist --levels lists no level files"
+    for name in $(tail -n +2 <<<"$names"); do
         write_level "$name" "$@"
     done
 }

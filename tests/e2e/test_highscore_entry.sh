@@ -8,10 +8,8 @@ e2e_setup
 
 # Three bananas (300) and the exit (half of it again) right of the start: 450 points. The next
 # level walls the player in, so the score stays there until Escape.
-write_level grass01 SB "SBBBEA" "LLLLLL"
-for name in grass02 grass03 congrats; do
-    write_level "$name" S "SLAA" "LLLL"
-done
+write_first_level SB "SBBBEA" "LLLLLL"
+write_later_levels S "SLAA" "LLLL"
 start_game
 start_play
 hold_until_score Right 450 20

@@ -7,10 +7,8 @@ e2e_start_display "$@"
 e2e_setup
 
 # 100 for the banana, then the exit: 150 points; the next level walls the player in.
-write_level grass01 SB "SBEA" "LLLL"
-for name in grass02 grass03 congrats; do
-    write_level "$name" S "SLAA" "LLLL"
-done
+write_first_level SB "SBEA" "LLLL"
+write_later_levels S "SLAA" "LLLL"
 start_game
 start_play
 hold_until_score Right 150 20

@@ -10,7 +10,11 @@
 
 #include <cstdio>
 
+#include "core/ticks.h"
 #include "world/level.h"
+
+// The program's tick counter, which the loaded level reads and nothing here advances.
+volatile int ticks = 0;
 
 int main(int argc, char **argv)
 {

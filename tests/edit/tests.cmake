@@ -12,7 +12,7 @@ foreach(source ${EDIT_UNIT_TESTS})
 endforeach()
 
 add_executable(edit_dump_level ${EDIT_TEST_DIR}/dump_level.cpp)
-target_link_libraries(edit_dump_level PRIVATE peelrun_core)
+target_link_libraries(edit_dump_level PRIVATE peelrun_world)
 
 file(GLOB EDIT_E2E_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/test_editor*.sh)
 foreach(script ${EDIT_E2E_TESTS})

@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
+#include "core/ticks.h"
 #include "tests/fuzz/fuzz_start.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -7,7 +7,9 @@ include_guard(GLOBAL)
 add_library(peelrun_fuzz_start STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_start.cpp
             ${PROJECT_SOURCE_DIR}/tests/support/support.cpp)
 target_include_directories(peelrun_fuzz_start PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(peelrun_fuzz_start PUBLIC peelrun_core)
+# Like the tests, the targets reach the editor's and the analysis' layers and take the tick
+# counter from the game's (src/app).
+target_link_libraries(peelrun_fuzz_start PUBLIC peelrun_app peelrun_edit peelrun_analysis)
 
 # peelrun_fuzz_target(NAME SOURCE): the target in SOURCE, built once as an object library that
 # two programs link: NAME_replay, an ordinary program that runs it over the files and folders

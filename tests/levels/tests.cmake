@@ -1,8 +1,8 @@
-# The level checker: the shipped levels must be clean, and each broken fixture here must get
-# exactly the report in its .expected file.
+# The level checker: the shipped levels (the game's level files, as medialist lists them) must be
+# clean, and each broken fixture here must get exactly the report in its .expected file.
 add_test(NAME lvlcheck_shipped_levels
-         COMMAND $<TARGET_FILE:lvlcheck> media/grass01.lvl media/grass02.lvl media/grass03.lvl
-                 media/congrats.lvl
+         COMMAND bash -c "files=$(\"$1\" --levels) && exec \"$0\" $files"
+                 $<TARGET_FILE:lvlcheck> $<TARGET_FILE:medialist>
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 
 file(GLOB LEVEL_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.expected)

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/ticks.h"
 #include "edit/level_edit.h"
 #include "media/media_table.h"
 #include "media/wav_file.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace test {
 

@@ -10,7 +10,7 @@
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
 #include "actors/player.h"
-#include "world/ticks.h"
+#include "core/ticks.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "media/atomic_file.h"
+#include "files/atomic_file.h"
 #include "tests/support/support.h"
 
 namespace {

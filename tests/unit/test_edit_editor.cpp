@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/recording.h"
 #include "edit/editor.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
 #include "edit/palette.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/recording.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/level_check.h"
 #include "edit/level_edit.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/level_check.h"
 
 namespace {
 

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/key_bindings.h"
+#include "core/level_order.h"
+#include "core/ticks.h"
+#include "shell/key_bindings.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ struct LevelFile {
 };
 
 // Only the first level has a banana (100 points); every exit adds half of the score.
-const LevelFile LEVELS[] = {
-    {"media/grass01.lvl", "SBE"},
-    {"media/grass02.lvl", "SAAE"},
-    {"media/grass03.lvl", "SAAAE"},
-    {"media/congrats.lvl", "SAAAAE"},
+const LevelFile LEVELS[LEVEL_COUNT] = {
+    {LEVEL_FILES[0], "SBE"},
+    {LEVEL_FILES[1], "SAAE"},
+    {LEVEL_FILES[2], "SAAAE"},
+    {LEVEL_FILES[3], "SAAAAE"},
 };
 
 // The row as the loader leaves it: every marker becomes air.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "actors/enemy_kinds.h"
+#include "analysis/level_check.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/level_check.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
 #include "actors/enemy_kinds.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/recording.h"
 #include "app/game.h"
-#include "app/key_bindings.h"
+#include "core/level_order.h"
+#include "shell/key_bindings.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/recording.h"
 
 namespace {
 
@@ -53,16 +54,19 @@ std::vector<recording::Frame> recording_of(const std::string &name)
 
 struct Run {
     const char *level;
-    const char *recording;
+    std::string recording;
 };
 
-// In the order the game plays them.
-const Run ONE_PLAYER_RUNS[] = {
-    {"media/grass01.lvl", "grass01.rec"},
-    {"media/grass02.lvl", "grass02.rec"},
-    {"media/grass03.lvl", "grass03.rec"},
-    {"media/congrats.lvl", "congrats.rec"},
-};
+// In the order the game plays them, each level with the recording named after it.
+std::vector<Run> one_player_runs()
+{
+    std::vector<Run> runs;
+    for (int n = 0; n < LEVEL_COUNT; ++n) {
+        runs.push_back({LEVEL_FILES[n], level_name(n) + ".rec"});
+    }
+    return runs;
+}
+const std::vector<Run> ONE_PLAYER_RUNS = one_player_runs();
 
 void PrintTo(const Run &run, std::ostream *out)
 {

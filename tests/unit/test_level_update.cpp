@@ -13,9 +13,9 @@
 #include "actors/e_fish.h"
 #include "actors/e_plant.h"
 #include "actors/e_ufo.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "actors/player.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "actors/player.h"
+#include "analysis/recording.h"
 #include "tests/support/support.h"
-#include "world/recording.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "media/regular_file.h"
+#include "files/regular_file.h"
 #include "tests/support/support.h"
 #include "world/level.h"
 

@@ -15,9 +15,10 @@
 #include <random>
 #include <string>
 
+#include "core/level_order.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
@@ -34,12 +35,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-const char *const LEVEL_FILES[] = {
-    "media/grass01.lvl",
-    "media/grass02.lvl",
-    "media/grass03.lvl",
-    "media/congrats.lvl",
-};
 const int SOAK_FRAMES = 100000;
 
 // The bytes the program holds on the heap, and by how much they may differ between the end of the

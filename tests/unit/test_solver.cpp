@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/recording.h"
+#include "analysis/solver.h"
+#include "core/ticks.h"
 #include "tests/support/support.h"
 #include "world/level.h"
-#include "world/recording.h"
-#include "world/solver.h"
-#include "world/ticks.h"
 
 namespace {
 

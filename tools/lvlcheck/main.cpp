@@ -7,14 +7,18 @@
 // file gives that file's line and column instead), or "file: what is wrong" when the problem
 // has no place (no start, no exit). A clean file gets one line "file: ok". The exit status is 0
 // when every file is clean, 1 when any problem was found, 2 when no file was given. The checks
-// themselves are listed in world/level_check.h.
+// themselves are listed in analysis/level_check.h.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 
-#include "world/level_check.h"
+#include "analysis/level_check.h"
+#include "core/ticks.h"
+
+// The tool's tick counter, which the levels it loads read and nothing here advances.
+volatile int ticks = 0;
 
 namespace {
 

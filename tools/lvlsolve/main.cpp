@@ -13,7 +13,7 @@
 //                        [--per-position N] [--to COL,ROW] [--throw] [--both] [--human]
 //                        [--time-weight W] [--score-weight W] [--banana-weight W]
 //                        [--memory MIB]
-//       Searches frame by frame for inputs that finish the level (world/solver.h), after the
+//       Searches frame by frame for inputs that finish the level (analysis/solver.h), after the
 //       prefix, within MIB mebibytes of its own (1024 unless given). The whole recording, prefix
 //       included, goes to standard output; when nothing is found, the most promising try, to
 //       show where it stuck.
@@ -42,12 +42,15 @@
 #include <string>
 #include <vector>
 
-#include "media/regular_file.h"
+#include "analysis/recording.h"
+#include "analysis/snapshot.h"
+#include "analysis/solver.h"
+#include "core/ticks.h"
+#include "files/regular_file.h"
 #include "world/level.h"
-#include "world/recording.h"
-#include "world/snapshot.h"
-#include "world/solver.h"
-#include "world/ticks.h"
+
+// The tool's tick counter: the frames it plays advance it.
+volatile int ticks = 0;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/mov_help.h"
+#include "core/tiles.h"
 
 // An image drawn as text: a palette block that maps characters to colours, then one line of
 // characters per pixel row. Colours are "#rrggbb", a name from the shared palette, or

@@ -13,10 +13,13 @@
 #include <set>
 #include <string>
 
+#include "core/ticks.h"
 #include "gif_movie.h"
 #include "media/tool_graphics.h"
 #include "play_frames.h"
-#include "world/ticks.h"
+
+// The tool's tick counter: the frames it plays advance it.
+volatile int ticks = 0;
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "core/ticks.h"
 #include "world/level.h"
-#include "world/ticks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/recording.h"
 #include "gif_movie.h"
-#include "world/recording.h"
 
 // About ten seconds of play at the game's pace of one frame every FRAME_TICKS ticks.
 const int PLAY_GIF_FRAMES = 90;

@@ -1,0 +1,2 @@
+# lvlsolve runs the solver and writes its recording.
+target_link_libraries(${name} PRIVATE peelrun_analysis)
