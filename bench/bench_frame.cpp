@@ -14,7 +14,7 @@
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
 #include "core/level_order.h"
-#include "core/ticks.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 
 namespace bench {
@@ -41,15 +41,14 @@ public:
 
     void new_game()
     {
-        level_ = std::make_unique<Level>();
+        level_ = std::make_unique<Level>(Clock(bench_clock_));
         level_->load_level(path_.c_str());
     }
 
     int update()
     {
-        ticks += FRAME_TICKS;
         int inputs[2] = {PLAY_INPUT, 0};
-        return level_->update(inputs);
+        return step_frame(*level_, inputs, bench_clock_);
     }
 
     // After a completed level the same file is played again; after the end of a game a new one
@@ -67,6 +66,7 @@ public:
 
 private:
     std::string path_;
+    int bench_clock_ = 0;  // runs on from game to game, as the game's ticks do
     std::unique_ptr<Level> level_;
 };
 

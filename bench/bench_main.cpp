@@ -20,7 +20,8 @@
 #include "core/level_order.h"
 #include "core/ticks.h"
 
-// The benchmarks' tick counter: the frames they play advance it.
+// The benchmarks' tick counter, which nothing here advances: the frames they play run on clocks
+// of their own.
 volatile int ticks = 0;
 
 namespace bench {

@@ -10,7 +10,7 @@
 #include "actors/enemy_kinds.h"
 #include "bench/bench_common.h"
 #include "bench/bench_media.h"
-#include "core/ticks.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 
 namespace bench {
@@ -88,9 +88,11 @@ std::string counter_name(const Crowd &crowd)
 // Each iteration plays one frame in each crowd, one after the other, each timed on its own.
 void run_update(benchmark::State &state, std::vector<Crowd> crowds)
 {
+    // Each level plays on a clock of its own.
+    std::vector<int> bench_clocks(crowds.size(), 0);
     std::vector<std::unique_ptr<Level>> levels;
     for (const Crowd &crowd : crowds) {
-        levels.push_back(std::make_unique<Level>());
+        levels.push_back(std::make_unique<Level>(Clock(bench_clocks[levels.size()])));
         levels.back()->load_level(crowd.path.c_str());
         lay_traps(*levels.back(), crowd.traps);
         if (static_cast<int>(levels.back()->enemies.size()) != crowd.enemies) {
@@ -101,11 +103,10 @@ void run_update(benchmark::State &state, std::vector<Crowd> crowds)
     std::vector<double> seconds(crowds.size(), 0.0);
     int inputs[2] = {0, 0};
     for (auto _ : state) {
-        ticks += FRAME_TICKS;
         double total = 0.0;
         for (size_t i = 0; i < levels.size(); ++i) {
             const double start = thread_seconds();
-            const int status = levels[i]->update(inputs);
+            const int status = step_frame(*levels[i], inputs, bench_clocks[i]);
             const double took = thread_seconds() - start;
             seconds[i] += took;
             total += took;

@@ -24,13 +24,43 @@ namespace {
 // Every kind fits in a block of this size; a larger one would go to the allocator as usual.
 const std::size_t BLOCK_SIZE = 64;
 
-// The memory of deleted enemies, one block each, linked through its first bytes. Enemies live
-// on the main thread only. The blocks stay here until the process ends: there are never more
-// of them than the most enemies that were alive at once.
+// The memory of deleted enemies, one block each, linked through its first bytes. Each thread
+// keeps a list of its own, so that a search on a thread of its own shares none of it with the
+// game: a block goes to the list of the thread that deletes the enemy, whichever thread made it.
+// A thread's blocks stay in its list until the thread ends: there are never more of them than the
+// most enemies that were alive at once in it.
 struct FreeBlock {
     FreeBlock *next;
 };
-FreeBlock *free_blocks = nullptr;
+thread_local FreeBlock *free_blocks = nullptr;
+// Set when the thread's list has gone back to the allocator; enemies deleted after that, by
+// objects that outlive the thread's own (a Level of static storage), go to the allocator too.
+thread_local bool blocks_given_back = false;
+
+struct GiveBackAtThreadEnd {
+    ~GiveBackAtThreadEnd()
+    {
+        blocks_given_back = true;
+        while (FreeBlock *block = free_blocks) {
+            free_blocks = block->next;
+            ::operator delete(block);
+        }
+    }
+};
+
+void keep_block(void *memory)
+{
+    if (blocks_given_back) {
+        ::operator delete(memory);
+        return;
+    }
+    // Made when the thread keeps its first block, and so destroyed when the thread ends.
+    static thread_local GiveBackAtThreadEnd give_back;
+    (void)give_back;
+    FreeBlock *block = static_cast<FreeBlock *>(memory);
+    block->next = free_blocks;
+    free_blocks = block;
+}
 }  // namespace
 
 void *Enemy::operator new(std::size_t size)
@@ -54,9 +84,7 @@ void Enemy::operator delete(void *memory, std::size_t size)
         ::operator delete(memory);
         return;
     }
-    FreeBlock *block = static_cast<FreeBlock *>(memory);
-    block->next = free_blocks;
-    free_blocks = block;
+    keep_block(memory);
 }
 #else
 void *Enemy::operator new(std::size_t size)

@@ -1,6 +1,5 @@
 #include "actors/player.h"
 
-#include "core/ticks.h"
 #include "world/mov_help.h"
 
 namespace {
@@ -8,12 +7,14 @@ const int PLAYER_SPEED = 10;
 const int PLAYER_JUMP = 15;
 }  // namespace
 
-Player::Player()
+Player::Player() : Player(Clock()) {}
+
+Player::Player(const Clock &clock)
 {
-    reset();
+    reset(clock);
 }
 
-void Player::reset()
+void Player::reset(const Clock &clock)
 {
     img = IMG_PLAYER;
     banana_count = 0;
@@ -24,10 +25,10 @@ void Player::reset()
     bananized = false;
     vel_y = 0;
     in_air = false;
-    last_throw = ticks;
+    last_throw = clock.now();
 }
 
-int Player::update(char (*env)[3], int input)
+int Player::update(char (*env)[3], int input, const Clock &clock)
 {
     const char above = env[1][0];
     const char below = env[1][2];
@@ -53,7 +54,7 @@ int Player::update(char (*env)[3], int input)
     }
 
     if (bananized) {
-        if (bananized_until >= ticks) {
+        if (bananized_until >= clock.now()) {
             return 0;
         }
         bananized = false;
@@ -93,10 +94,10 @@ int Player::move_sideways(char (*env)[3], int input)
     return 0;
 }
 
-void Player::bananize()
+void Player::bananize(const Clock &clock)
 {
     bananized = true;
-    bananized_until = ticks + STUN_TICKS;
+    bananized_until = clock.now() + STUN_TICKS;
 }
 
 void Player::schizo(int new_speed, int new_jump, char new_img)

@@ -64,16 +64,30 @@ size_t parts_bytes(size_t bananas, size_t enemies)
 
 }  // namespace
 
+Snapshot::Snapshot(const Level &level)
+    : players{level.players[0], level.players[1]},
+      bananas(level.bananas),
+      time_left(level.time_left),
+      last_tick(level.last_tick),
+      score(level.score),
+      tick(level.clock.now())
+{
+    kinds.reserve(level.enemies.size());
+    for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
+        kinds.push_back(&kind_of(*enemy));
+    }
+    copy_enemies(level.enemies, kinds, enemies);
+}
+
 Snapshot::Snapshot(const Snapshot &other)
-    : bananas(other.bananas),
+    : players{other.players[0], other.players[1]},
+      bananas(other.bananas),
+      kinds(other.kinds),
       time_left(other.time_left),
       last_tick(other.last_tick),
       score(other.score),
       tick(other.tick)
 {
-    players[0] = other.players[0];
-    players[1] = other.players[1];
-    kinds = other.kinds;
     copy_enemies(other.enemies, kinds, enemies);
 }
 
@@ -95,23 +109,10 @@ Snapshot &Snapshot::operator=(const Snapshot &other)
 
 Snapshot Snapshot::take(const Level &level)
 {
-    Snapshot snapshot;
-    snapshot.players[0] = level.players[0];
-    snapshot.players[1] = level.players[1];
-    snapshot.bananas = level.bananas;
-    snapshot.kinds.reserve(level.enemies.size());
-    for (const std::unique_ptr<Enemy> &enemy : level.enemies) {
-        snapshot.kinds.push_back(&kind_of(*enemy));
-    }
-    copy_enemies(level.enemies, snapshot.kinds, snapshot.enemies);
-    snapshot.time_left = level.time_left;
-    snapshot.last_tick = level.last_tick;
-    snapshot.score = level.score;
-    snapshot.tick = ticks;
-    return snapshot;
+    return Snapshot(level);
 }
 
-void Snapshot::restore(Level &level) const
+void Snapshot::restore(Level &level, volatile int &clock) const
 {
     level.players[0] = players[0];
     level.players[1] = players[1];
@@ -120,7 +121,8 @@ void Snapshot::restore(Level &level) const
     level.time_left = time_left;
     level.last_tick = last_tick;
     level.score = score;
-    ticks = tick;
+    clock = tick;
+    level.clock = Clock(clock);
 }
 
 uint64_t Snapshot::fingerprint() const
@@ -130,7 +132,7 @@ uint64_t Snapshot::fingerprint() const
 
 uint64_t Snapshot::fingerprint_of(const Level &level)
 {
-    return fingerprint_parts(level.players, level.bananas, level.enemies, ticks);
+    return fingerprint_parts(level.players, level.bananas, level.enemies, level.clock.now());
 }
 
 size_t Snapshot::bytes_of(const Level &level)

@@ -13,19 +13,24 @@
 class Level;
 struct EnemyKind;
 
-// Everything a frame of play can change in a Level, and the tick counter: enough to take a
-// position of the game back and try another input from it. The map and the media never change
-// during play and are left in the Level. Restoring writes the global ticks.
+// Everything a frame of play can change in a Level, and the time on the level's clock: enough to
+// take a position of the game back and try another input from it. The map and the media never
+// change during play and are left in the Level.
+//
+// A snapshot is made only from a level (take), and copying one copies its players rather than
+// building them afresh, so that nothing in a search reads the global ticks (which a new Player
+// would, for its last throw).
 class Snapshot {
 public:
-    Snapshot() = default;
     Snapshot(const Snapshot &other);
     Snapshot &operator=(const Snapshot &other);
     Snapshot(Snapshot &&) = default;
     Snapshot &operator=(Snapshot &&) = default;
 
     static Snapshot take(const Level &level);
-    void restore(Level &level) const;
+    // Puts the position back into the level, sets the clock the caller gives to the snapshot's
+    // time, and lets the level read that clock.
+    void restore(Level &level, volatile int &clock) const;
 
     // A fingerprint of the moving parts (not the score or the clock), so that two ways of
     // reaching the same position count once.
@@ -46,7 +51,10 @@ public:
     double time_left = 0.0;
     int last_tick = 0;
     uint32_t score = 0;
-    int tick = 0;  // the value of ticks
+    int tick = 0;  // the time on the level's clock
+
+private:
+    explicit Snapshot(const Level &level);
 };
 
 #endif

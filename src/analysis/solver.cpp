@@ -8,6 +8,7 @@
 #include "analysis/level_check.h"
 #include "analysis/snapshot.h"
 #include "core/ticks.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 
 namespace solver {
@@ -147,11 +148,10 @@ struct KeyHash {
     }
 };
 
-int play_frame(Level &level, const recording::Frame &inputs)
+int play_frame(Level &level, const recording::Frame &inputs, int &search_clock)
 {
-    ticks = ticks + FRAME_TICKS;
     int words[2] = {inputs.first, inputs.second};
-    return level.update(words);
+    return step_frame(level, words, search_clock);
 }
 
 bool own_self(const Player &p)
@@ -189,11 +189,33 @@ private:
     int ids_[SOUND_IDS];
 };
 
+// The search plays on a clock of its own, started where the level's clock stands, which is read
+// only here: it writes no counter that anyone else reads, so the game may run and its timer tick
+// while a search does. The level reads its own clock again when the search ends.
+class OwnClock {
+public:
+    explicit OwnClock(Level &level)
+        : search_clock(level.clock.now()), level_(level), given_(level.clock)
+    {
+        level.clock = Clock(search_clock);
+    }
+    ~OwnClock() { level_.clock = given_; }
+    OwnClock(const OwnClock &) = delete;
+    OwnClock &operator=(const OwnClock &) = delete;
+
+    int search_clock;
+
+private:
+    Level &level_;
+    const Clock given_;
+};
+
 class Search {
 public:
-    Search(Level &level, const Options &options, const std::atomic<bool> *cancel,
+    Search(Level &level, int &search_clock, const Options &options, const std::atomic<bool> *cancel,
            Progress *progress)
         : level_(level),
+          search_clock_(search_clock),
           options_(options),
           cancel_(cancel),
           progress_(progress),
@@ -220,6 +242,7 @@ private:
     std::string how_far(const Result &result) const;
 
     Level &level_;
+    int &search_clock_;
     const Options &options_;
     const std::atomic<bool> *cancel_;
     Progress *progress_;
@@ -356,8 +379,8 @@ bool Search::try_children(Result &result)
                 result.outcome = Outcome::CANCELLED;
                 return false;
             }
-            from.snapshot.restore(level_);
-            const int status = play_frame(level_, inputs);
+            from.snapshot.restore(level_, search_clock_);
+            const int status = play_frame(level_, inputs, search_clock_);
             const Player &p0 = level_.players[0];
             const Player &p1 = level_.players[1];
             const bool to_cell = options_.to_col >= 0 && p0.x / TILE_SIZE == options_.to_col &&
@@ -416,8 +439,8 @@ bool Search::choose(Result &result)
         ++count;
         ++same;
         const Candidate &parent = beam_[c.parent];
-        parent.snapshot.restore(level_);
-        play_frame(level_, c.inputs);
+        parent.snapshot.restore(level_, search_clock_);
+        play_frame(level_, c.inputs, search_clock_);
         const size_t bytes = Snapshot::bytes_of(level_);
         // Steps are counted in ints; a search that long is one beyond its memory as well.
         if (steps_.size() >= static_cast<size_t>(INT_MAX) ||
@@ -492,7 +515,7 @@ Result Search::run()
         return result;
     }
     for (size_t i = 0; i < options_.prefix.size(); ++i) {
-        if (play_frame(level_, options_.prefix[i]) != PLAY_ON) {
+        if (play_frame(level_, options_.prefix[i], search_clock_) != PLAY_ON) {
             result.message = "the prefix ends the level at frame " + std::to_string(i + 1);
             return result;
         }
@@ -545,11 +568,12 @@ namespace {
 
 // Plays frames [from, to) from the level as it is, but none after one that does not play on;
 // the status of the last frame played.
-int play_range(Level &level, const std::vector<recording::Frame> &frames, size_t from, size_t to)
+int play_range(Level &level, const std::vector<recording::Frame> &frames, size_t from, size_t to,
+               int &search_clock)
 {
     int status = PLAY_ON;
     for (size_t i = from; i < to && status == PLAY_ON; ++i) {
-        status = play_frame(level, frames[i]);
+        status = play_frame(level, frames[i], search_clock);
     }
     return status;
 }
@@ -559,6 +583,8 @@ int play_range(Level &level, const std::vector<recording::Frame> &frames, size_t
 Slack slack(Level &level, const std::vector<recording::Stretch> &stretches, int pause)
 {
     Silence silence(level);
+    OwnClock own(level);
+    int &search_clock = own.search_clock;
     const Snapshot start = Snapshot::take(level);
     const bool game_ended = level.game_ended;
 
@@ -583,21 +609,21 @@ Slack slack(Level &level, const std::vector<recording::Stretch> &stretches, int 
             count.finished += unpaused_finished ? 1 : 0;
             continue;
         }
-        before_line.restore(level);
-        int status = play_range(level, no_keys, 0, no_keys.size());
+        before_line.restore(level, search_clock);
+        int status = play_range(level, no_keys, 0, no_keys.size(), search_clock);
         if (status == PLAY_ON) {
-            status = play_range(level, frames, line_start, frames.size());
+            status = play_range(level, frames, line_start, frames.size(), search_clock);
         }
         count.finished += finished(level, status, false) ? 1 : 0;
 
-        before_line.restore(level);
+        before_line.restore(level, search_clock);
         const size_t line_end = line_start + static_cast<size_t>(stretch.frames);
-        unpaused = play_range(level, frames, line_start, line_end);
+        unpaused = play_range(level, frames, line_start, line_end, search_clock);
         unpaused_finished = finished(level, unpaused, false);
         before_line = Snapshot::take(level);
         line_start = line_end;
     }
-    start.restore(level);
+    start.restore(level, search_clock);
     level.game_ended = game_ended;
     return count;
 }
@@ -606,21 +632,23 @@ Result solve(Level &level, const Options &options, const std::atomic<bool> *canc
              Progress *progress)
 {
     Silence silence(level);
+    OwnClock own(level);
+    int &search_clock = own.search_clock;
     const Snapshot start = Snapshot::take(level);
     const bool game_ended = level.game_ended;
 
-    Result result = Search(level, options, cancel, progress).run();
+    Result result = Search(level, search_clock, options, cancel, progress).run();
 
     // The run played again from the start gives player 0's path and where it ends.
-    start.restore(level);
+    start.restore(level, search_clock);
     for (const recording::Frame &frame : result.frames) {
-        play_frame(level, frame);
+        play_frame(level, frame, search_clock);
         result.path.push_back({level.players[0].x, level.players[0].y});
     }
     result.score = level.score;
     result.time_left = level.time_left;
 
-    start.restore(level);
+    start.restore(level, search_clock);
     level.game_ended = game_ended;
     return result;
 }

@@ -7,15 +7,16 @@
 // spot), valued by their distance to the exit (or to the target cell), by the time left, and by
 // the score and the bananas in hand with the weights given.
 //
-// A search may run on a thread of its own, with these rules:
-// - The Level given belongs to the search until it returns. Build and load it on the main thread
-//   (its constructor loads media through Allegro); the search itself makes no Allegro call: it
+// A search may run on a thread of its own while the main thread goes on, the game and its timer
+// included: it shares nothing with other threads but the Level it is given.
+// - That Level belongs to the search until it returns. Build and load it on the main thread (its
+//   constructor loads media through Allegro); the search itself makes no Allegro call: it
 //   silences the level's sounds while it runs and gives them back at the end.
-// - The search writes the global ticks (every position it goes back to carries its own clock).
-//   While it runs nothing else may read or write ticks: the game must not run, and the timer
-//   callback that counts ticks must not be installed. ticks is given back at the end.
-// - Enemies come from a pool that is not safe between threads (actors/enemy.cpp): while a search
-//   runs, no other thread may create or delete enemies (load a level, play, destroy a Level).
+// - The search plays on a clock of its own (every position it goes back to carries its own
+//   time), started where the level's clock stands, which it reads once, at the start: a level
+//   searched on another thread reads a clock of its own too (Level::clock), not the global ticks
+//   that the timer moves. The global ticks is neither read nor written.
+// - Enemies come from a pool that each thread keeps for itself (actors/enemy.cpp).
 
 #include <atomic>
 #include <cstddef>
@@ -99,8 +100,8 @@ struct Result {
     double time_left = 0.0;
 };
 
-// Searches from the level as it is. The level and ticks are as given when it returns. A set
-// cancel flag ends the search at the next position it tries.
+// Searches from the level as it is. The level, and the clock it reads, are as given when it
+// returns. A set cancel flag ends the search at the next position it tries.
 Result solve(Level &level, const Options &options, const std::atomic<bool> *cancel = nullptr,
              Progress *progress = nullptr);
 
@@ -122,8 +123,8 @@ const int SLACK_TAIL = 30;
 
 // Replays the recording from the level as it is, once for every line, with pause frames without
 // keys inserted before that line and the last keys held SLACK_TAIL frames longer, and counts the
-// runs that finish (finished, without both). The level and ticks are as given when it returns; the
-// rules of solve about threads hold here too.
+// runs that finish (finished, without both). The level and its clock are as given when it
+// returns; what solve says about threads holds here too.
 Slack slack(Level &level, const std::vector<recording::Stretch> &stretches, int pause);
 
 }  // namespace solver

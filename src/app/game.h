@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "shell/play_pass.h"
+
 struct BITMAP;
 class Level;
 
@@ -17,9 +19,9 @@ public:
     explicit GameSession(BITMAP *buffer);
     ~GameSession();
 
-    // One pass of the loop: samples the keys (KEY_BINDINGS) while the keyboard buffer holds a key
-    // press, runs a frame when more than FRAME_SPACING ticks have passed since the last one
-    // began, gives up the time slice. Returns false once the game is over.
+    // One pass of the loop (PlayPass, shell/play_pass.h): samples the keys while the keyboard
+    // buffer holds a key press, runs a frame when more than FRAME_SPACING ticks have passed since
+    // the last one began, gives up the time slice. Returns false once the game is over.
     bool pass();
 
     // Ends the game: empties the keyboard buffer, destroys the Level, returns the score.
@@ -28,15 +30,13 @@ public:
     Level &level() { return *level_; }
     int level_index() const { return level_index_; }
     int frames() const { return frames_; }
-    const int *inputs() const { return inputs_; }
+    const int *inputs() const { return play_.inputs(); }
 
 private:
-    void run_frame();
+    int run_frame(int *inputs);
 
     BITMAP *buffer_;
-    int inputs_[2] = {0, 0};
-    int last_frame_tick_;
-    int status_;
+    PlayPass play_;
     int level_index_ = 0;
     int frames_ = 0;
     std::unique_ptr<Level> level_;

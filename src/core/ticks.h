@@ -3,8 +3,9 @@
 
 // Ticks of 10 ms since start-up. Each program defines it (the game in src/app/helper.cpp, the
 // editor in src/edit/main.cpp, a tool or a benchmark in its own main; the tests link the game's)
-// and only its timer callback writes it; it is never reset. Tests and tools set it themselves to
-// control time.
+// and only its timer callback writes it; it is never reset. Tests set it themselves to control
+// time; whatever plays frames without waiting for them (the solver, the tools, the benchmarks)
+// plays on a clock of its own instead (world/clock.h).
 extern volatile int ticks;
 
 // The timer callback that counts ticks, every 10 ms, defined beside ticks by a program that runs

@@ -242,6 +242,8 @@ Command Editor::plain_key(int scancode)
         break;
     case KEY_F5:
     case KEY_F6:
+        // Not for safety (a search shares nothing with a play-test), but because a play-test
+        // holds the window: the search's progress would not show, and Escape could not cancel it.
         if (searching()) {
             say("the search is still running: Escape cancels it", BAD);
             return Command::NONE;

@@ -5,7 +5,7 @@
 #include "core/ticks.h"
 #include "edit/level_copy.h"
 #include "edit/level_edit.h"
-#include "shell/key_bindings.h"
+#include "shell/play_pass.h"
 #include "world/level.h"
 
 namespace {
@@ -71,8 +71,7 @@ bool PlayTest::free_cell(const Level &level, long column, int r)
     return true;
 }
 
-// The game loop's pass: keys sampled while the keyboard buffer holds a press, a frame when more
-// than FRAME_SPACING ticks have passed since the last one began.
+// The game loop's pass (PlayPass), until the level or the game ends.
 std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
 {
     if (!cannot_start_.empty()) {
@@ -84,40 +83,28 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
     LOCK_FUNCTION(ticker);
     install_int(ticker, 10);
 
-    int inputs[2] = {0, 0};
-    int last_frame_tick = ticks;
-    int status = PLAY_ON;
-    bool escaped = false;
     const int note = makecol(255, 255, 255);
-    while (!stop) {
-        if (keypressed() && sample_keys(inputs)) {
-            status = GAME_OVER;
-            escaped = true;
-        }
-        if (last_frame_tick + FRAME_SPACING < ticks) {
-            last_frame_tick = ticks;
-            status = level_->update(inputs);
-            escaped = false;
-            level_->draw(buffer);
-            textout_ex(buffer, font,
-                       "Play-test: arrows and Enter, A D W and left Ctrl; Escape returns to the "
-                       "editor",
-                       8, NOTE_Y, note, -1);
-            blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
-            ++frames_;
-            if (status == LEVEL_COMPLETE) {
-                break;
-            }
-        }
-        rest(0);
-        if (status == GAME_OVER) {
-            break;
-        }
+    PlayPass play;
+    const PlayPass::Frame frame = [&](int *inputs) {
+        const int status = level_->update(inputs);
+        level_->draw(buffer);
+        textout_ex(buffer, font,
+                   "Play-test: arrows and Enter, A D W and left Ctrl; Escape returns to the "
+                   "editor",
+                   8, NOTE_Y, note, -1);
+        blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+        ++frames_;
+        return status;
+    };
+    int status = PLAY_ON;
+    while (!stop && status != LEVEL_COMPLETE && status != GAME_OVER) {
+        status = play.pass(frame);
     }
 
     remove_int(ticker);
     clear_keybuf();
-    return stop ? "the play-test ended with the window's close button" : ending(status, escaped);
+    return stop ? "the play-test ended with the window's close button"
+                : ending(status, play.escaped());
 }
 
 std::string PlayTest::ending(int status, bool escaped) const

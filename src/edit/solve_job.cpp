@@ -13,7 +13,7 @@ const size_t SEARCH_MEMORY = size_t(512) << 20;
 std::unique_ptr<SolveJob> SolveJob::start(const LevelEdit &edit, std::string &error)
 {
     std::unique_ptr<SolveJob> job(new SolveJob);
-    job->level_ = std::make_unique<Level>();
+    job->level_ = std::make_unique<Level>(Clock(job->level_clock_));
     if (!load_edited_level(edit, *job->level_, error)) {
         return nullptr;
     }

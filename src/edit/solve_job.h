@@ -12,9 +12,10 @@ class Level;
 class LevelEdit;
 
 // "Can it be finished?": the solver searching the level being edited on a thread of its own,
-// while the editor goes on. The level is written to a temporary file and loaded into a Level of
-// the search's own on the calling thread, as the solver's rules want; the editor's level is not
-// touched. While a search runs nothing else may run the game or use the tick counter.
+// while the editor goes on. The level is written to a temporary file and
+// loaded into a Level of the search's own on the calling thread, as the solver's rules want; the
+// editor's level is not touched. That Level reads a clock of the job's own, so the search reads
+// nothing that the tick counter's timer moves.
 class SolveJob {
 public:
     // Frames searched at most: a little more than the level's two minutes at the game's pace.
@@ -38,6 +39,7 @@ public:
 private:
     SolveJob() = default;
 
+    int level_clock_ = 0;  // what the search's Level reads the time from, from 0
     std::unique_ptr<Level> level_;
     solver::Options options_;
     solver::Progress progress_;

@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "media/media_table.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
 
 namespace {
-
-// No media file of the game comes near this; a larger one is refused before it is read.
-const size_t MAX_MEDIA_BYTES = 128u << 20;
 
 // A read-only Allegro file over bytes in memory. The loaders decode exactly the bytes that were
 // read once and checked: a file changed on disk after its check changes nothing.
@@ -112,17 +110,19 @@ SAMPLE *decode_wav(PACKFILE *file)
 }
 
 // A format of media file: the file name ending that the library's loaders would read it by, what
-// it is called in a report, the check its bytes must pass, and the decoder of its bytes.
+// it is called in a report, the check its bytes must pass, the decoder of its bytes, and, for
+// images, the pixels that its bytes decode to.
 template <typename T>
 struct MediaFormat {
     const char *extension;
     const char *name;
     std::string (*fault)(const unsigned char *, size_t);
     T *(*decode)(PACKFILE *);
+    size_t (*pixels)(const unsigned char *, size_t);
 };
 
-const MediaFormat<BITMAP> IMAGE = {".tga", "TGA image", tga_fault, decode_tga};
-const MediaFormat<SAMPLE> SOUND = {".wav", "WAV sound", wav_fault, decode_wav};
+const MediaFormat<BITMAP> IMAGE = {".tga", "TGA image", tga_fault, decode_tga, tga_pixels};
+const MediaFormat<SAMPLE> SOUND = {".wav", "WAV sound", wav_fault, decode_wav, nullptr};
 
 bool has_extension(const char *path, const char *extension)
 {
@@ -142,8 +142,10 @@ void report_unloaded(const char *path, const std::string &why)
 }
 
 // Reads the file once, checks its bytes and decodes them; null, reported, when any step fails.
+// An image is decoded only when its pixels fit in the room left for them (pixel_room); pixels
+// says how many it holds.
 template <typename T>
-T *load_checked(const char *path, const MediaFormat<T> &kind)
+T *load_checked(const char *path, const MediaFormat<T> &kind, size_t pixel_room, size_t &pixels)
 {
     std::string why;
     std::vector<unsigned char> bytes;
@@ -156,6 +158,14 @@ T *load_checked(const char *path, const MediaFormat<T> &kind)
         const std::string fault = kind.fault(bytes.data(), bytes.size());
         if (!fault.empty()) {
             why = std::string("not a ") + kind.name + " the game can load (" + fault + ")";
+        }
+    }
+    pixels = 0;
+    if (why.empty() && kind.pixels != nullptr) {
+        pixels = kind.pixels(bytes.data(), bytes.size());
+        if (pixels > pixel_room) {
+            why = "its " + std::to_string(pixels) + " pixels would take the images past " +
+                  std::to_string(STORE_PIXEL_LIMIT) + " pixels in all";
         }
     }
     T *loaded = nullptr;
@@ -184,18 +194,26 @@ ImageStore::~ImageStore()
 
 int ImageStore::get_tile(const char *path)
 {
-    tiles.push_back(load_checked(path, IMAGE));
+    size_t pixels = 0;
+    BITMAP *tile = load_checked(path, IMAGE, STORE_PIXEL_LIMIT - image_pixels(), pixels);
+    if (tile != nullptr) {
+        tile_pixels_ += pixels;
+    }
+    tiles.push_back(tile);
     return tile_count() - 1;
 }
 
 int ImageStore::get_sprite(const char *path)
 {
     RLE_SPRITE *sprite = nullptr;
-    if (BITMAP *bitmap = load_checked(path, IMAGE)) {
+    size_t pixels = 0;
+    if (BITMAP *bitmap = load_checked(path, IMAGE, STORE_PIXEL_LIMIT - image_pixels(), pixels)) {
         sprite = get_rle_sprite(bitmap);
         destroy_bitmap(bitmap);
         if (sprite == nullptr) {
             report_unloaded(path, "it could not be made into a sprite");
+        } else {
+            sprite_pixels_ += pixels;
         }
     }
     sprites.push_back(sprite);
@@ -204,7 +222,8 @@ int ImageStore::get_sprite(const char *path)
 
 int ImageStore::get_sound(const char *path)
 {
-    sounds.push_back(load_checked(path, SOUND));
+    size_t no_pixels = 0;
+    sounds.push_back(load_checked(path, SOUND, 0, no_pixels));
     return sound_count() - 1;
 }
 
@@ -253,11 +272,13 @@ void ImageStore::play_sound(int index) const
 void ImageStore::clear_sprites()
 {
     destroy_all(sprites, destroy_rle_sprite);
+    sprite_pixels_ = 0;
 }
 
 void ImageStore::clear_tiles()
 {
     destroy_all(tiles, destroy_bitmap);
+    tile_pixels_ = 0;
 }
 
 void ImageStore::clear_sounds()

@@ -1,6 +1,7 @@
 #ifndef MEDIA_IMG_STOR_H
 #define MEDIA_IMG_STOR_H
 
+#include <cstddef>
 #include <vector>
 
 struct BITMAP;
@@ -18,6 +19,15 @@ struct SAMPLE;
 // in, and still takes its place in its sequence, as an empty entry, so every later index stays
 // where the level expects it; drawing or playing an empty entry, or an index the store never
 // handed out, does nothing.
+//
+// The images of a store hold STORE_PIXEL_LIMIT pixels at most, together: an image that would
+// take them past it is refused before it is decoded, as a file that fails its check is.
+// The most pixels that the tiles and sprites of one store hold together: 4 Mi (a 2048 x 2048
+// image, or many small ones), over 300 times the 13,027 of the game's own media, and some tens of
+// megabytes once decoded. A check cannot refuse a run-length file of half a megabyte that decodes
+// to 48 MB, but the limit can: fourteen of them took the game to a gigabyte.
+const size_t STORE_PIXEL_LIMIT = size_t(4) << 20;
+
 class ImageStore {
 public:
     ImageStore() = default;
@@ -49,11 +59,15 @@ public:
     const RLE_SPRITE *sprite(int index) const { return sprites[index]; }
     const BITMAP *tile(int index) const { return tiles[index]; }
     const SAMPLE *sound(int index) const { return sounds[index]; }
+    // The pixels that the loaded tiles and sprites hold together.
+    size_t image_pixels() const { return tile_pixels_ + sprite_pixels_; }
 
 private:
     std::vector<RLE_SPRITE *> sprites;
     std::vector<BITMAP *> tiles;
     std::vector<SAMPLE *> sounds;
+    size_t tile_pixels_ = 0;
+    size_t sprite_pixels_ = 0;
 };
 
 #endif

@@ -168,6 +168,15 @@ std::string run_length_fault(Cursor &in, const Header &h, int bytes, bool indexe
 
 }  // namespace
 
+size_t tga_pixels(const unsigned char *data, size_t size)
+{
+    if (size < HEADER_BYTES) {
+        return 0;
+    }
+    const Header h(data);
+    return static_cast<size_t>(h.width) * static_cast<size_t>(h.height);
+}
+
 std::string tga_fault(const unsigned char *data, size_t size)
 {
     if (size < HEADER_BYTES) {

@@ -23,4 +23,8 @@ const int TGA_MAX_COLOURS = 256;
 // Returns an empty string when the file passes, otherwise why it does not, in a few words.
 std::string tga_fault(const unsigned char *data, size_t size);
 
+// The pixels of the image, its width times its height, as the header of a file that passes the
+// check says them: what the image holds once decoded, whatever the file's size.
+size_t tga_pixels(const unsigned char *data, size_t size);
+
 #endif

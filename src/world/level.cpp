@@ -44,7 +44,9 @@ int cell_centre(size_t cell)
 
 // ---------------------------------------------------------------- construction
 
-Level::Level()
+Level::Level() : Level(Clock()) {}
+
+Level::Level(const Clock &clock) : players{Player(clock), Player(clock)}, clock(clock)
 {
     for (int &image : tile_image) {
         image = NO_IMAGE;
@@ -130,7 +132,7 @@ void Level::load_level(const char *file)
     place_markers(read_marker_set(file));
 
     time_left = LEVEL_SECONDS;
-    last_tick = ticks;
+    last_tick = clock.now();
 }
 
 // The first '|'-ended field of the companion file. A path too short to have an extension has no
@@ -249,7 +251,7 @@ bool Level::spring_trap(const Banana &trap)
     }
     for (Player &player : players) {
         if (player.alive && touching(trap.get_x(), trap.get_y(), player.get_x(), player.get_y())) {
-            player.bananize();
+            player.bananize(clock);
             return true;
         }
     }
@@ -323,7 +325,7 @@ int Level::player_pass(int *inputs)
             score += score / 2;
             return LEVEL_COMPLETE;
         }
-        const int result = player.update(env, inputs[p]);
+        const int result = player.update(env, inputs[p], clock);
         if (result > 0) {
             play(result);
         }
@@ -346,7 +348,7 @@ void Level::revive_from(const Player &reviver)
 {
     for (Player &player : players) {
         if (!player.alive) {
-            player.reset();
+            player.reset(clock);
             player.set_position(reviver.get_x(), reviver.get_y());
             player.alive = true;
         }
@@ -355,7 +357,7 @@ void Level::revive_from(const Player &reviver)
 
 void Level::throw_banana(Player &thrower)
 {
-    const int now = ticks;
+    const int now = clock.now();
     if (thrower.banana_count <= 0 || thrower.last_throw + THROW_SPACING >= now) {
         return;
     }
@@ -368,7 +370,7 @@ void Level::throw_banana(Player &thrower)
 
 int Level::clock_step()
 {
-    const int now = ticks;
+    const int now = clock.now();
     time_left -= (now - last_tick) / 100.0;
     last_tick = now;
     if (time_left <= 0) {

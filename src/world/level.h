@@ -14,6 +14,7 @@
 #include "actors/player.h"
 #include "media/img_stor.h"
 #include "media/media_table.h"
+#include "world/clock.h"
 #include "world/mov_help.h"
 
 struct BITMAP;
@@ -50,6 +51,8 @@ class Level {
 public:
     // Loads every image and sample of the game; player 0 starts in play, player 1 does not.
     Level();
+    // The same on the given clock instead of the global ticks, from the players' making on.
+    explicit Level(const Clock &clock);
     ~Level();
     Level(const Level &) = delete;
     Level &operator=(const Level &) = delete;
@@ -82,6 +85,9 @@ public:
     Banana thrown_banana;
     // When set, hears the code of every sound the level plays, as it plays it.
     std::function<void(int)> sound_listener;
+    // What the level and its players read the time from: the global ticks unless a caller gives
+    // another (step_frame, world/frame_step.h). Loading sets last_tick from it.
+    Clock clock;
 
 private:
     void load_media();

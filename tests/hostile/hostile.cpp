@@ -611,6 +611,23 @@ std::vector<MediaFile> good_sounds()
     };
 }
 
+MediaFile large_run_length_image(int side)
+{
+    Tga t = run_length(24);
+    t.width = side;
+    t.height = side;
+    std::string out = t.header();
+    for (int row = 0; row < side; ++row) {
+        for (int x = 0; x < side; x += 128) {
+            const int count = std::min(128, side - x);
+            out += static_cast<char>(0x80 | (count - 1));
+            out += pixel(t, row);
+        }
+    }
+    const std::string name = "run_length_" + std::to_string(side) + "_square";
+    return image(name, out);
+}
+
 std::vector<MediaFile> every_file()
 {
     std::vector<MediaFile> files;

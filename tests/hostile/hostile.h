@@ -37,6 +37,11 @@ std::vector<MediaFile> good_sounds();
 // All of the above.
 std::vector<MediaFile> every_file();
 
+// A run-length image of side x side pixels at 24 bits that passes the check, one run of 128
+// pixels after another: at 4096 x 4096 a file of half a megabyte that decodes to 48 MB. What the
+// check cannot refuse, the store's limit on the pixels of all its images together does.
+MediaFile large_run_length_image(int side);
+
 }  // namespace hostile
 
 #endif

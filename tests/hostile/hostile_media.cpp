@@ -14,9 +14,10 @@
 namespace {
 
 const char *USAGE =
-    "usage: hostile_media [--hostile | --good] DIRECTORY\n"
+    "usage: hostile_media [--hostile | --good | --large] DIRECTORY\n"
     "Writes the generated TGA and WAV files into DIRECTORY (made if missing): with --hostile only\n"
-    "those that the media checks refuse, with --good only those they let through, else both.\n";
+    "those that the media checks refuse, with --good only those they let through, else both.\n"
+    "With --large only a run-length image of 4096 x 4096 pixels, which passes the check.\n";
 
 bool write_file(const std::string &path, const std::string &bytes)
 {
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
         return 0;
     }
     std::string only;
-    if (!args.empty() && (args[0] == "--hostile" || args[0] == "--good")) {
+    if (!args.empty() && (args[0] == "--hostile" || args[0] == "--good" || args[0] == "--large")) {
         only = args[0];
         args.erase(args.begin());
     }
@@ -49,7 +50,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "hostile_media: cannot make %s: %s\n", dir.c_str(), strerror(errno));
         return 1;
     }
-    for (const hostile::MediaFile &file : hostile::every_file()) {
+    // The largest side the check lets through.
+    const std::vector<hostile::MediaFile> files =
+        only == "--large" ? std::vector<hostile::MediaFile>{hostile::large_run_length_image(4096)}
+                          : hostile::every_file();
+    for (const hostile::MediaFile &file : files) {
         const bool is_hostile = !file.fault.empty();
         if ((only == "--hostile" && !is_hostile) || (only == "--good" && is_hostile)) {
             continue;

@@ -16,7 +16,10 @@ endforeach()
 # A FIFO that blocked the loaders would hang these: they fail soon instead.
 set_tests_properties(test_tga_check test_wav_check test_regular_file PROPERTIES TIMEOUT 120)
 
-# The end-to-end test over the hostile files: one game for each of them in one run of the game.
-set_property(TEST e2e_test_hostile_media APPEND PROPERTY
-             ENVIRONMENT "PEELRUN_HOSTILE=$<TARGET_FILE:hostile_media>")
+# The end-to-end tests over the hostile files: one game for each of them in one run of the game,
+# and one game over images too large to decode.
+foreach(e2e_test e2e_test_hostile_media e2e_test_hostile_large_images)
+    set_property(TEST ${e2e_test} APPEND PROPERTY
+                 ENVIRONMENT "PEELRUN_HOSTILE=$<TARGET_FILE:hostile_media>")
+endforeach()
 set_tests_properties(e2e_test_hostile_media PROPERTIES TIMEOUT 600)

@@ -14,6 +14,7 @@
 #include "edit/level_edit.h"
 #include "media/media_table.h"
 #include "media/wav_file.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 
 namespace test {
@@ -221,9 +222,8 @@ void next_frame_due()
 
 int run_frame(Level &level, int input0, int input1)
 {
-    next_frame_due();
     int words[2] = {input0, input1};
-    return level.update(words);
+    return step_frame(level, words, ticks);
 }
 
 std::vector<int> run_frames(Level &level, const std::vector<std::pair<int, int>> &inputs)

@@ -98,8 +98,9 @@ int keys_left();
 // Moves ticks on by FRAME_TICKS, as between two frames of the game loop that follow each other
 // without delay.
 void next_frame_due();
-// One frame as the game loop paces it: next_frame_due, then Level::update with both players'
-// input words. Returns the frame's status.
+// One frame as the game loop paces it, on the global ticks that the tests set: step_frame
+// (world/frame_step.h), which moves ticks on as next_frame_due does and then runs Level::update
+// with both players' input words. Returns the frame's status.
 int run_frame(Level &level, int input0, int input1 = 0);
 
 // Runs frame by frame with run_frame. Each element of inputs is the pair of input words for

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "media/img_stor.h"
 #include "tests/hostile/hostile.h"
@@ -517,3 +518,69 @@ TEST_F(StoreTest, FileThatIsNoMediaFileIsSaidSo)
 }
 
 }  // namespace
+
+// The images of a store hold STORE_PIXEL_LIMIT pixels at most, tiles and sprites together: an
+// image past the room left is refused before it is decoded and reported as a file that fails its
+// check is, and takes none of the room; clearing a sequence gives its room back.
+TEST(StoreLimit, ImagesTogetherKeepToThePixelLimit)
+{
+    ASSERT_EQ(STORE_PIXEL_LIMIT, 2048u * 2048u);
+    enum Op { TILE, SPRITE, CLEAR_TILES, CLEAR_SPRITES };
+    struct Step {
+        Op op;
+        int side;  // of the square image loaded
+        bool loads;
+    };
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"an image of the whole limit, then a pixel more",
+         {{TILE, 2048, true}, {TILE, 1, false}, {SPRITE, 1, false}}},
+        {"tiles and sprites together",
+         {{SPRITE, 1448, true}, {TILE, 1448, true}, {TILE, 30, false}, {SPRITE, 28, true}}},
+        {"an image past the limit on its own takes no room",
+         {{TILE, 4096, false}, {SPRITE, 4096, false}, {TILE, 2048, true}}},
+        {"clearing gives the room back",
+         {{TILE, 2048, true},
+          {SPRITE, 1, false},
+          {CLEAR_TILES, 0, true},
+          {SPRITE, 2048, true},
+          {TILE, 1, false},
+          {CLEAR_SPRITES, 0, true},
+          {TILE, 2048, true}}},
+    };
+    test::TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageStore store;
+        size_t held = 0;
+        for (const Step &step : c.steps) {
+            if (step.op == CLEAR_TILES || step.op == CLEAR_SPRITES) {
+                step.op == CLEAR_TILES ? store.clear_tiles() : store.clear_sprites();
+                held = 0;
+                EXPECT_EQ(store.image_pixels(), 0u);
+                continue;
+            }
+            const hostile::MediaFile file = hostile::large_run_length_image(step.side);
+            test::write_file(file.name, file.bytes);
+            const bool tile = step.op == TILE;
+            const std::string reported = reported_by([&] {
+                tile ? store.get_tile(file.name.c_str()) : store.get_sprite(file.name.c_str());
+            });
+            const void *entry = tile ? static_cast<const void *>(store.tile(store.tile_count() - 1))
+                                     : store.sprite(store.sprite_count() - 1);
+            EXPECT_EQ(entry != nullptr, step.loads) << file.name;
+            const size_t pixels = static_cast<size_t>(step.side) * step.side;
+            if (step.loads) {
+                held += pixels;
+                EXPECT_EQ(reported, "");
+            } else {
+                expect_reports(reported, file.name, 1,
+                               "its " + std::to_string(pixels) +
+                                   " pixels would take the images past 4194304 pixels in all");
+            }
+            EXPECT_EQ(store.image_pixels(), held) << file.name;
+        }
+    }
+}

@@ -47,9 +47,11 @@
 #include "analysis/solver.h"
 #include "core/ticks.h"
 #include "files/regular_file.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 
-// The tool's tick counter: the frames it plays advance it.
+// The tool's tick counter, which the levels it loads read and nothing here advances: the frames
+// it plays run on clocks of their own.
 volatile int ticks = 0;
 
 namespace {
@@ -143,11 +145,10 @@ bool start_allegro()
     return install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
 }
 
-int frame(Level &level, const recording::Frame &inputs)
+int frame(Level &level, const recording::Frame &inputs, int &trace_clock)
 {
-    ticks = ticks + FRAME_TICKS;
     int words[2] = {inputs.first, inputs.second};
-    return level.update(words);
+    return step_frame(level, words, trace_clock);
 }
 
 // A level file is read only when it is a regular file: a FIFO would block, a directory reads as
@@ -285,11 +286,13 @@ int trace(const char *path, const char *recording_path, bool with_map)
     }
     std::vector<std::string> map(level.rows, level.rows + MAP_ROWS);
 
+    // The trace plays on a clock of its own, from where the level was loaded.
+    int trace_clock = level.clock.now();
     int status = PLAY_ON;
     size_t i = 0;
     for (; i < frames.size() && status == PLAY_ON; ++i) {
         const Snapshot before = Snapshot::take(level);
-        status = frame(level, frames[i]);
+        status = frame(level, frames[i], trace_clock);
         printf("%4zu %-5s p0 %-18s p1 %-22s score %u time %.2f%s\n", i + 1,
                recording::keys_of(frames[i]).c_str(), player_text(level.players[0]).c_str(),
                player_text(level.players[1]).c_str(), level.score, level.time_left,

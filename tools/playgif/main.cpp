@@ -18,7 +18,7 @@
 #include "media/tool_graphics.h"
 #include "play_frames.h"
 
-// The tool's tick counter: the frames it plays advance it.
+// The tool's tick counter, which nothing here advances: the film plays on a clock of its own.
 volatile int ticks = 0;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/ticks.h"
+#include "world/frame_step.h"
 #include "world/level.h"
 
 namespace {
@@ -39,14 +39,13 @@ bool play_frames(const std::string &level_file, const std::vector<recording::Fra
         error = "cannot create a 640 x 480 bitmap";
         return false;
     }
-    // Every run starts from the same tick, so that its frames are the same.
-    ticks = 0;
-    Level level;
+    // Every film plays on a clock of its own from tick 0, so that its frames are the same.
+    int film_clock = 0;
+    Level level{Clock(film_clock)};
     level.load_level(level_file.c_str());
     for (int i = 0; i < max_frames && i < static_cast<int>(frames.size()); ++i) {
-        ticks = ticks + FRAME_TICKS;
         int inputs[2] = {frames[i].first, frames[i].second};
-        const int status = level.update(inputs);
+        const int status = step_frame(level, inputs, film_clock);
         level.draw(buffer.get());
         on_frame(pixels_of(buffer.get()));
         if (status != PLAY_ON) {
