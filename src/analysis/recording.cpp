@@ -1,5 +1,8 @@
 #include "analysis/recording.h"
 
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -171,11 +174,15 @@ bool parse(const std::string &text, std::vector<Frame> &frames, std::string &err
 
 bool load(const std::string &path, std::vector<Stretch> &stretches, std::string &error)
 {
-    std::filebuf file;
-    if (!is_regular_file(path) || file.open(path, std::ios::in | std::ios::binary) == nullptr) {
+    // The file is opened once and read through that descriptor, so the file read is the one
+    // checked: a name swapped for a FIFO in between cannot make the read wait.
+    const RegularFile opened(path);
+    const int fd = opened.fd() < 0 ? -1 : dup(opened.fd());
+    if (fd < 0) {
         error = "cannot read " + path;
         return false;
     }
+    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in | std::ios::binary);
     if (!read(file, stretches, error)) {
         error = path + ": " + error;
         return false;

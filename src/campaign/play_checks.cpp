@@ -33,7 +33,7 @@ void check_file(const std::string &dir, const DataFile &file, std::vector<std::s
     switch (file.kind) {
     case DataKind::LEVEL:
         for (const level_check::Problem &problem : level_check::check_file(path)) {
-            problems.push_back(problem.text);
+            problems.push_back(level_check::text(problem, path));
         }
         break;
     case DataKind::COMPANION:

@@ -131,16 +131,6 @@ bool has_extension(const char *path, const char *extension)
     return length >= ending && strcasecmp(path + length - ending, extension) == 0;
 }
 
-// One line on standard error, so that a player who starts the game in the wrong directory, or
-// over damaged files, sees why an image or a sound is missing.
-void report_unloaded(const char *path, const std::string &why)
-{
-    char directory[PATH_MAX];
-    const char *where = getcwd(directory, sizeof directory) ? directory : "an unknown directory";
-    fprintf(stderr, "%s: cannot load %s (looked in %s): %s\n", program_invocation_short_name, path,
-            where, why.c_str());
-}
-
 // Reads the file once, checks its bytes and decodes them; null, reported, when any step fails.
 // An image is decoded only when its pixels fit in the room left for them (pixel_room); pixels
 // says how many it holds.
