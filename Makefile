@@ -1,4 +1,5 @@
-# Thin wrapper over CMake. `make play` builds and starts the game; `make test` builds and runs the
+# Thin wrapper over CMake. `make play` builds and starts the game; `make play CAMPAIGN=NAME` (or a
+# folder) plays a campaign through the build tree's launcher; `make test` builds and runs the
 # whole test suite. Both install whatever Debian packages are missing first.
 #
 # The game, the tests and the benchmarks build in trees of their own, so that switching between
@@ -22,8 +23,12 @@ build: deps
 	cmake -S . -B $(BUILD) -DPEELRUN_TESTS=OFF -DPEELRUN_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The campaign reaches the launcher through the environment, so that no character in it can
+# change the command.
 play: build
-	$(BUILD)/peelrun
+	if [ -n "$$CAMPAIGN" ]; then exec $(BUILD)/peelrun-launcher --campaign "$$CAMPAIGN"; \
+	else exec $(BUILD)/peelrun; fi
+export CAMPAIGN
 
 test-build: test-deps
 	cmake -S . -B $(TEST_BUILD) -DPEELRUN_TESTS=ON $(CMAKE_FLAGS)

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "actors/enemy_kinds.h"
@@ -18,9 +16,6 @@ namespace {
 
 // A level of junk would have a problem in every cell: past this many, they are only counted.
 const size_t MAX_PROBLEMS = 1000;
-
-// Bytes of a level file read at a time, as the loader reads it.
-const size_t READ_BUFFER = 1 << 16;
 
 // What a character can be in a level: a marker (the start, a banana, an enemy kind), a code
 // that may stay in a row after loading because it has a tile image, or neither.
@@ -59,65 +54,6 @@ bool has_tile(char c)
     return codes().tile[static_cast<unsigned char>(c)];
 }
 
-// A level file read in large pieces, as the loader reads it: a wide level runs to megabytes.
-class Pieces {
-public:
-    explicit Pieces(std::streambuf &file) : file_(file), buffer_(READ_BUFFER) {}
-
-    // The cells up to the next '|': returns how many there are, but keeps only those the loader
-    // keeps, so that a file of one endless row is never held whole. ended tells whether a '|'
-    // ended them.
-    size_t row(std::string &cells, bool &ended)
-    {
-        size_t length = 0;
-        while (fill()) {
-            const char *begin = buffer_.data() + pos_;
-            const char *bar = static_cast<const char *>(memchr(begin, '|', end_ - pos_));
-            const size_t n = bar ? static_cast<size_t>(bar - begin) : end_ - pos_;
-            if (length < MAX_ROW_CELLS) {
-                cells.append(begin, std::min(n, MAX_ROW_CELLS - length));
-            }
-            length += n;
-            pos_ += n;
-            if (bar) {
-                ++pos_;
-                ended = true;
-                return length;
-            }
-        }
-        return length;
-    }
-
-    // The first three characters of the rest of the file, and whether a '|' is among the rest.
-    void rest(std::string &start, bool &bar)
-    {
-        while (fill()) {
-            const char *begin = buffer_.data() + pos_;
-            const size_t n = end_ - pos_;
-            start.append(begin, std::min(n, 3 - std::min<size_t>(start.size(), 3)));
-            bar = bar || memchr(begin, '|', n) != nullptr;
-            pos_ = end_;
-        }
-    }
-
-private:
-    bool fill()
-    {
-        if (pos_ == end_) {
-            const std::streamsize got =
-                file_.sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-            pos_ = 0;
-            end_ = got > 0 ? static_cast<size_t>(got) : 0;
-        }
-        return pos_ < end_;
-    }
-
-    std::streambuf &file_;
-    std::vector<char> buffer_;
-    size_t pos_ = 0;
-    size_t end_ = 0;
-};
-
 // A character as a report shows it: printable ones in quotes, the others by name or code.
 std::string shown(char c)
 {
@@ -146,6 +82,42 @@ size_t kept(const std::string &row)
     return row.size() < MAX_ROW_CELLS ? row.size() : MAX_ROW_CELLS;
 }
 
+bool is_actor(char c)
+{
+    return c == IMG_BANANA || find_enemy_kind(c) != nullptr;
+}
+
+Problem at(What what, size_t row, size_t column, bool on_cell)
+{
+    Problem problem;
+    problem.what = what;
+    problem.row = static_cast<long long>(row);
+    problem.column = static_cast<long long>(column);
+    problem.on_cell = on_cell;
+    return problem;
+}
+
+Problem nowhere(What what, File file = File::LEVEL)
+{
+    Problem problem;
+    problem.what = what;
+    problem.file = file;
+    return problem;
+}
+
+Problem counted(Problem problem, unsigned long long count, long long other = 0)
+{
+    problem.count = static_cast<long long>(count);
+    problem.other = other;
+    return problem;
+}
+
+Problem coded(Problem problem, char code)
+{
+    problem.code = code;
+    return problem;
+}
+
 class Checker {
 public:
     explicit Checker(const std::string &path) : path_(path), companion_(companion_path(path)) {}
@@ -153,8 +125,7 @@ public:
     std::vector<Problem> in_memory(const std::vector<std::string> &rows, const Companion &companion)
     {
         if (rows.size() != static_cast<size_t>(MAP_ROWS)) {
-            report(path_ + ": the level has " + std::to_string(rows.size()) +
-                   " rows; a level has " + std::to_string(MAP_ROWS));
+            report(counted(nowhere(What::ROW_COUNT), rows.size()));
         }
         for (const std::string &row : rows) {
             lengths_.push_back(row.size());
@@ -166,13 +137,26 @@ public:
 
     std::vector<Problem> on_disk()
     {
-        std::vector<std::string> rows;
-        size_t complete = 0;
-        if (!read_rows(rows, complete)) {
-            report(path_ + ": cannot read the file");
+        level_reader::LevelData data = level_reader::read_level(path_);
+        if (!data.level_read) {
+            report(nowhere(What::CANNOT_READ_LEVEL));
             return result();
         }
-        check_companion(read_companion());
+        report_read_failures(data, level_reader::File::LEVEL);
+        const size_t complete = static_cast<size_t>(data.rows_ended);
+        if (complete < static_cast<size_t>(MAP_ROWS)) {
+            report(counted(at(What::ENDS_EARLY, complete, data.row_lengths[complete], false),
+                           complete));
+        } else {
+            check_tail(data, data.row_lengths[MAP_ROWS - 1]);
+        }
+        std::vector<std::string> rows;
+        for (int r = 0; r < data.rows_read; ++r) {
+            rows.push_back(std::move(data.rows[r]));
+            lengths_.push_back(data.row_lengths[r]);
+        }
+        report_read_failures(data, level_reader::File::COMPANION);
+        check_companion(data);
         check_map(rows, complete);
         return result();
     }
@@ -181,122 +165,78 @@ private:
     std::vector<Problem> result()
     {
         if (unlisted_ > 0) {
-            problems_.push_back(
-                {path_ + ": " + std::to_string(unlisted_) + " more problems are not listed", -1,
-                 -1});
+            problems_.push_back(counted(nowhere(What::MORE_PROBLEMS), unlisted_));
         }
         return problems_;
     }
 
-    void report(const std::string &text, int column = -1, int row = -1)
-    {
-        if (room()) {
-            problems_.push_back({text, column, row});
-        }
-    }
-
-    // Whether another problem is listed; when not, it is counted. For checks of every cell,
-    // before their text is made.
-    bool room()
+    // Past the first MAX_PROBLEMS, a problem is only counted.
+    void report(const Problem &problem)
     {
         if (problems_.size() < MAX_PROBLEMS) {
-            return true;
+            problems_.push_back(problem);
+        } else {
+            ++unlisted_;
         }
-        ++unlisted_;
-        return false;
     }
 
-    void report_at(size_t row, size_t column, const std::string &what, bool on_the_cell)
+    void report_read_failures(const level_reader::LevelData &data, level_reader::File file)
     {
-        report(
-            path_ + ":" + std::to_string(row + 1) + ":" + std::to_string(column + 1) + ": " + what,
-            on_the_cell ? static_cast<int>(column) : -1, static_cast<int>(row));
-    }
-
-    // The rows exactly as the loader reads them: every character up to a '|' is a cell. complete
-    // counts the rows ended by '|'; the read that meets the end of the file still fills its row.
-    bool read_rows(std::vector<std::string> &rows, size_t &complete)
-    {
-        std::filebuf file;
-        if (!is_regular_file(path_) ||
-            file.open(path_, std::ios::in | std::ios::binary) == nullptr) {
-            return false;
-        }
-        Pieces pieces(file);
-        while (rows.size() < static_cast<size_t>(MAP_ROWS)) {
-            rows.emplace_back();
-            bool ended = false;
-            lengths_.push_back(pieces.row(rows.back(), ended));
-            if (!ended) {
-                report_at(rows.size() - 1, lengths_.back(),
-                          "the file ends after " + std::to_string(complete) +
-                              " rows ended by '|'; a level has " + std::to_string(MAP_ROWS),
-                          false);
-                return true;
+        for (const level_reader::Problem &problem : data.problems) {
+            if (problem.file == file && problem.what == level_reader::What::READ_FAILED) {
+                report(counted(
+                    nowhere(What::READ_FAILED,
+                            file == level_reader::File::LEVEL ? File::LEVEL : File::COMPANION),
+                    problem.count));
             }
-            ++complete;
         }
-        check_tail(pieces, lengths_.back());
-        return true;
+    }
+
+    // A marker set longer than the reader keeps is checked in the part it keeps, with every
+    // character of the whole set listed; its end is not looked for.
+    void check_companion(const level_reader::LevelData &data)
+    {
+        for (const level_reader::Problem &problem : data.problems) {
+            if (problem.what == level_reader::What::MARKER_SET_CUT) {
+                report(in_companion(counted(nowhere(What::MARKER_SET_TOO_LONG), problem.count), -1,
+                                    -1));
+                for (const char c : data.listed) {
+                    listed_[static_cast<unsigned char>(c)] = true;
+                }
+                cut_ = true;
+            }
+        }
+        check_companion(Companion{data.companion_read, data.marker_set, data.marker_set_ended});
     }
 
     // Whatever follows the fifteenth '|' is never read; only a final line break belongs there.
-    void check_tail(Pieces &pieces, size_t last_length)
+    void check_tail(const level_reader::LevelData &data, unsigned long long last_length)
     {
-        std::string start;
-        bool more_rows = false;
-        pieces.rest(start, more_rows);
+        const std::string start = data.after_rows.substr(0, 3);
         if (!start.empty() && start != "\n" && start != "\r\n") {
-            report_at(MAP_ROWS - 1, last_length + 1,
-                      std::string(more_rows ? "more rows follow" : "more characters follow") +
-                          " the fifteenth row's '|'; only a final line break may",
-                      false);
+            report(at(data.more_rows ? What::MORE_ROWS_FOLLOW : What::MORE_TEXT_FOLLOWS,
+                      MAP_ROWS - 1, last_length + 1, false));
         }
-    }
-
-    Companion read_companion()
-    {
-        Companion companion;
-        if (companion_.empty()) {
-            return companion;
-        }
-        std::ifstream file;
-        if (is_regular_file(companion_)) {
-            file.open(companion_, std::ios::binary);
-        }
-        if (!file.is_open()) {
-            return companion;
-        }
-        companion.readable = true;
-        std::getline(file, companion.marker_set, '|');
-        companion.ended = !file.eof();
-        return companion;
     }
 
     void check_companion(const Companion &companion)
     {
         if (companion_.empty()) {
-            report(path_ + ": the path is too short to name a companion file");
+            report(nowhere(What::NO_COMPANION_PATH));
             return;
         }
         if (!companion.readable) {
-            report(companion_ + ": cannot read the companion file that lists the markers of " +
-                   path_);
+            report(nowhere(What::CANNOT_READ_COMPANION, File::COMPANION));
             return;
         }
         companion_read_ = true;
         size_t line = 0;
         size_t column = 0;
         for (const char c : companion.marker_set) {
-            const std::string where = companion_ + ":" + std::to_string(line + 1) + ":" +
-                                      std::to_string(column + 1) + ": ";
             if (c == TILE_AIR) {
-                report(where +
-                       "'A' in the marker set: the loader would find the air it leaves "
-                       "behind again, for ever");
+                report(in_companion(nowhere(What::AIR_IN_MARKER_SET), line, column));
             } else if (!is_marker(c) && c != '\n' && c != '\r') {
-                report(where + shown(c) + " in the marker set is no marker; every " + shown(c) +
-                       " of the map would turn into air");
+                report(in_companion(coded(nowhere(What::NOT_A_MARKER), c), line, column));
             }
             listed_[static_cast<unsigned char>(c)] = true;
             if (c == '\n') {
@@ -306,10 +246,17 @@ private:
                 ++column;
             }
         }
-        if (!companion.ended) {
-            report(companion_ + ":" + std::to_string(line + 1) + ":" + std::to_string(column + 1) +
-                   ": the marker set is not ended by '|'");
+        if (!companion.ended && !cut_) {
+            report(in_companion(nowhere(What::MARKER_SET_NOT_ENDED), line, column));
         }
+    }
+
+    static Problem in_companion(Problem problem, long long line, long long column)
+    {
+        problem.file = File::COMPANION;
+        problem.row = line;
+        problem.column = column;
+        return problem;
     }
 
     void check_map(const std::vector<std::string> &rows, size_t complete)
@@ -323,11 +270,7 @@ private:
     {
         for (size_t r = 0; r < lengths_.size(); ++r) {
             if (lengths_[r] > MAX_ROW_CELLS) {
-                report_at(r, MAX_ROW_CELLS,
-                          "the row is " + std::to_string(lengths_[r]) +
-                              " cells long; the loader keeps " + std::to_string(MAX_ROW_CELLS) +
-                              " and drops the rest",
-                          true);
+                report(counted(at(What::ROW_TOO_LONG, r, MAX_ROW_CELLS, true), lengths_[r]));
             }
         }
     }
@@ -338,6 +281,8 @@ private:
         size_t start_row = 0;
         size_t start_column = 0;
         bool exit_found = false;
+        unsigned long long actors = 0;
+        Problem swarm;
         for (size_t r = 0; r < rows.size(); ++r) {
             const std::string &row = rows[r];
             for (size_t c = 0; c < kept(row); ++c) {
@@ -345,35 +290,36 @@ private:
                 const bool listed = listed_[static_cast<unsigned char>(cell)];
                 // Without a companion file nothing is listed; that was said once already.
                 if (is_marker(cell) && !listed) {
-                    if (companion_read_ && room()) {
-                        report_at(r, c, "marker " + shown(cell) + " is not listed in " + companion_,
-                                  true);
+                    if (companion_read_) {
+                        report(coded(at(What::UNLISTED_MARKER, r, c, true), cell));
                     }
-                } else if (!listed && !has_tile(cell) && room()) {
-                    report_at(r, c, shown(cell) + " has no tile image and would stay in the map",
-                              true);
+                } else if (!listed && !has_tile(cell)) {
+                    report(coded(at(What::NO_TILE_IMAGE, r, c, true), cell));
+                }
+                if (listed && is_actor(cell) && ++actors == MAX_LEVEL_ACTORS + 1) {
+                    swarm = at(What::TOO_MANY_ACTORS, r, c, true);
                 }
                 if (cell == TILE_START && !start_found) {
                     start_found = true;
                     start_row = r;
                     start_column = c;
-                } else if (cell == TILE_START && room()) {
-                    report_at(r, c,
-                              "a second start 'S'; the first is at " +
-                                  std::to_string(start_row + 1) + ":" +
-                                  std::to_string(start_column + 1),
-                              true);
+                } else if (cell == TILE_START) {
+                    report(counted(at(What::SECOND_START, r, c, true), start_row,
+                                   static_cast<long long>(start_column)));
                 }
                 if (cell == TILE_EXIT && !listed) {
                     exit_found = true;
                 }
             }
         }
+        if (actors > MAX_LEVEL_ACTORS) {
+            report(counted(swarm, actors));
+        }
         if (!start_found) {
-            report(path_ + ": no start 'S' in the map");
+            report(nowhere(What::NO_START));
         }
         if (!exit_found) {
-            report(path_ + ": no exit 'E' in the map");
+            report(nowhere(What::NO_EXIT));
         }
     }
 
@@ -393,10 +339,8 @@ private:
         }
         for (size_t r = 0; r < complete; ++r) {
             if (kept(rows[r]) != common) {
-                report_at(r, 0,
-                          "the row is " + std::to_string(kept(rows[r])) +
-                              " cells wide, most rows are " + std::to_string(common),
-                          false);
+                report(counted(at(What::UNEVEN_ROW, r, 0, false), kept(rows[r]),
+                               static_cast<long long>(common)));
             }
         }
     }
@@ -404,13 +348,92 @@ private:
     std::string path_;
     std::string companion_;
     bool companion_read_ = false;
-    std::vector<size_t> lengths_;  // of the rows, before the loader's cut
+    bool cut_ = false;                         // the marker set is longer than the reader keeps
+    std::vector<unsigned long long> lengths_;  // of the rows, before the loader's cut
     bool listed_[256] = {};
     std::vector<Problem> problems_;
     size_t unlisted_ = 0;
 };
 
+std::string place_of(const Problem &problem)
+{
+    if (problem.row < 0) {
+        return "";
+    }
+    return ":" + std::to_string(problem.row + 1) + ":" + std::to_string(problem.column + 1);
+}
+
 }  // namespace
+
+std::string message(const Problem &p, const std::string &level_path)
+{
+    const std::string companion = companion_path(level_path);
+    switch (p.what) {
+    case What::CANNOT_READ_LEVEL:
+        return "cannot read the file";
+    case What::READ_FAILED:
+        return "reading the file failed part way (" + system_reason(static_cast<int>(p.count)) +
+               "); the game takes it to end there";
+    case What::ROW_COUNT:
+        return "the level has " + std::to_string(p.count) + " rows; a level has " +
+               std::to_string(MAP_ROWS);
+    case What::ENDS_EARLY:
+        return "the file ends after " + std::to_string(p.count) +
+               " rows ended by '|'; a level has " + std::to_string(MAP_ROWS);
+    case What::MORE_ROWS_FOLLOW:
+        return "more rows follow the fifteenth row's '|'; only a final line break may";
+    case What::MORE_TEXT_FOLLOWS:
+        return "more characters follow the fifteenth row's '|'; only a final line break may";
+    case What::NO_COMPANION_PATH:
+        return "the path is too short to name a companion file";
+    case What::CANNOT_READ_COMPANION:
+        return "cannot read the companion file that lists the markers of " + level_path;
+    case What::AIR_IN_MARKER_SET:
+        return "'A' in the marker set: the loader would find the air it leaves behind again, for "
+               "ever";
+    case What::NOT_A_MARKER:
+        return shown(p.code) + " in the marker set is no marker; every " + shown(p.code) +
+               " of the map would turn into air";
+    case What::MARKER_SET_NOT_ENDED:
+        return "the marker set is not ended by '|'";
+    case What::MARKER_SET_TOO_LONG:
+        return "the marker set is " + std::to_string(p.count) + " bytes long; only its first " +
+               std::to_string(level_reader::MAX_KEPT_BYTES) +
+               " are checked, and kept by the editor";
+    case What::ROW_TOO_LONG:
+        return "the row is " + std::to_string(p.count) + " cells long; the loader keeps " +
+               std::to_string(MAX_ROW_CELLS) + " and drops the rest";
+    case What::UNLISTED_MARKER:
+        return "marker " + shown(p.code) + " is not listed in " + companion;
+    case What::NO_TILE_IMAGE:
+        return shown(p.code) + " has no tile image and would stay in the map";
+    case What::SECOND_START:
+        return "a second start 'S'; the first is at " + std::to_string(p.count + 1) + ":" +
+               std::to_string(p.other + 1);
+    case What::NO_START:
+        return "no start 'S' in the map";
+    case What::NO_EXIT:
+        return "no exit 'E' in the map";
+    case What::UNEVEN_ROW:
+        return "the row is " + std::to_string(p.count) + " cells wide, most rows are " +
+               std::to_string(p.other);
+    case What::TOO_MANY_ACTORS:
+        return "the map holds " + std::to_string(p.count) +
+               " enemies and bananas; the game makes the first " +
+               std::to_string(MAX_LEVEL_ACTORS) +
+               ", and from this cell on each marker only leaves its tile";
+    case What::MORE_PROBLEMS:
+        return std::to_string(p.count) + " more problems are not listed";
+    }
+    return "";
+}
+
+std::string text(const Problem &problem, const std::string &level_path)
+{
+    const std::string file =
+        problem.file == File::COMPANION ? companion_path(level_path) : level_path;
+    return file + place_of(problem) + ": " + message(problem, level_path);
+}
 
 std::vector<Problem> check(const std::string &path, const std::vector<std::string> &rows,
                            const Companion &companion)

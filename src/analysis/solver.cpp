@@ -5,9 +5,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "analysis/level_check.h"
 #include "analysis/snapshot.h"
 #include "core/ticks.h"
+#include "levelfile/level_reader.h"
 #include "world/frame_step.h"
 #include "world/level.h"
 
@@ -24,8 +24,8 @@ const int SIDEWAYS = INPUT_LEFT | INPUT_RIGHT;
 // allocator's overhead; a child weighed makes at most one of each.
 const size_t COUNT_ENTRY_BYTES = 96;
 
-// The last column whose centre a position can hold: the loader keeps no more.
-const int MAX_COLUMN = static_cast<int>(level_check::MAX_ROW_CELLS - 1);
+// The last column whose centre a position can hold: the level reader keeps no more.
+const int MAX_COLUMN = static_cast<int>(level_reader::MAX_ROW_CELLS - 1);
 
 // One move of the search: the frames it leads to are remembered as (parent, inputs) per frame.
 struct Step {

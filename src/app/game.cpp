@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "core/level_order.h"
+#include "files/regular_file.h"
 #include "world/level.h"
 
 int game_loop(BITMAP *buffer)
@@ -19,6 +20,8 @@ GameSession::GameSession(BITMAP *buffer) : buffer_(buffer), play_()
 {
     clear_keybuf();
     level_ = std::make_unique<Level>();
+    // Like an image or a sound, a level file that cannot be read is said on stderr.
+    level_->unread_listener = report_unloaded;
     level_->load_level(LEVEL_FILES[0]);
 }
 

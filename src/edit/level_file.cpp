@@ -1,27 +1,19 @@
 #include "edit/level_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "actors/enemy_kinds.h"
-#include "analysis/level_check.h"
-#include "files/regular_file.h"
+#include "levelfile/level_reader.h"
 
-using level_check::MAX_ROW_CELLS;
+using level_reader::MAX_ROW_CELLS;
 
 namespace {
 
-// Bytes read at a time: a level of 65,536 columns is read in one go.
-const size_t READ_CHUNK = 1 << 20;
-// A file larger than fifteen rows of the longest the game keeps holds no more level: reading
-// stops there rather than going through a huge file for nothing.
-const size_t MAX_LEVEL_BYTES = (MAX_ROW_CELLS + 1) * MAP_ROWS + READ_CHUNK;
-// What follows the rows, or the marker set, is kept up to this size.
-const size_t MAX_KEPT_TAIL = 1 << 20;
+using level_reader::File;
+using level_reader::What;
 
 std::string kind_of_file(unsigned mode)
 {
@@ -42,178 +34,91 @@ std::string kind_of_file(unsigned mode)
 
 // Why a level's file could not be opened, in the editor's words: the system's, or what the
 // path names instead of a regular file.
-std::string why_not_opened(const RegularFile &file)
+std::string why_not_opened(const level_reader::Problem &problem)
 {
-    return file.error() != 0 ? strerror(file.error()) : "it is " + kind_of_file(file.mode());
+    return problem.what == What::NOT_REGULAR ? "it is " + kind_of_file(problem.count)
+                                             : strerror(static_cast<int>(problem.count));
 }
 
-// Hands the file to consume piece by piece, up to limit bytes in all. Returns false when a read
-// fails, with the reason in why; sets cut when the file goes on past limit.
-template <typename Consume>
-bool read_pieces(int fd, size_t limit, Consume consume, bool &cut, std::string &why)
+bool cannot_open(What what)
 {
-    std::unique_ptr<char[]> buffer(new char[READ_CHUNK]);
-    size_t total = 0;
-    cut = false;
-    for (;;) {
-        const ssize_t got = read(fd, buffer.get(), READ_CHUNK);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            why = strerror(errno);
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        size_t size = static_cast<size_t>(got);
-        if (total + size > limit) {
-            size = limit - total;
-            cut = true;
-        }
-        consume(buffer.get(), size);
-        total += size;
-        if (cut) {
-            return true;
-        }
-    }
+    return what == What::MISSING || what == What::NOT_REGULAR || what == What::UNREADABLE;
 }
 
-// Splits the level file as the loader does: fifteen fields, each ended by '|'.
-class RowSplitter {
-public:
-    explicit RowSplitter(LevelFile &file) : file_(file) {}
-
-    void consume(const char *data, size_t size)
-    {
-        const char *end = data + size;
-        while (data < end) {
-            if (row_ == MAP_ROWS) {
-                keep_tail(data, static_cast<size_t>(end - data));
-                return;
-            }
-            const char *bar = static_cast<const char *>(memchr(data, '|', end - data));
-            const char *field_end = bar ? bar : end;
-            keep_cells(data, static_cast<size_t>(field_end - data));
-            if (!bar) {
-                return;
-            }
-            ++row_;
-            data = bar + 1;
-        }
-    }
-
-    int rows_ended() const { return row_; }
-    const size_t *cells_dropped() const { return dropped_; }
-    size_t tail_dropped() const { return tail_dropped_; }
-
-private:
-    void keep_cells(const char *data, size_t size)
-    {
-        std::string &row = file_.rows[row_];
-        const size_t room = MAX_ROW_CELLS - row.size();
-        const size_t kept = size < room ? size : room;
-        row.append(data, kept);
-        dropped_[row_] += size - kept;
-    }
-
-    void keep_tail(const char *data, size_t size)
-    {
-        const size_t room = MAX_KEPT_TAIL - file_.after_rows.size();
-        const size_t kept = size < room ? size : room;
-        file_.after_rows.append(data, kept);
-        tail_dropped_ += size - kept;
-    }
-
-    LevelFile &file_;
-    int row_ = 0;
-    size_t dropped_[MAP_ROWS] = {};
-    size_t tail_dropped_ = 0;
-};
-
-void read_rows(const std::string &path, LevelFile &file, LevelRead &result)
+// One sentence for each problem of the level file.
+void note_level(const std::string &path, const level_reader::Problem &problem, LevelRead &result)
 {
-    const RegularFile level(path);
-    // No file can stand at the path: a new level there is no loss.
-    if (level.error() == ENOENT || level.error() == ENOTDIR) {
+    // No file can stand at a path one of whose folders is a file: a new level there is no loss.
+    const bool no_such_file =
+        problem.what == What::MISSING ||
+        (problem.what == What::UNREADABLE && problem.count == static_cast<unsigned>(ENOTDIR));
+    if (no_such_file) {
         result.missing = true;
         result.notes.push_back(path + " does not exist yet: a new level");
         return;
     }
-    if (level.fd() < 0) {
-        result.notes.push_back("cannot read " + path + ": " + why_not_opened(level));
-        return;
-    }
-    result.found = true;
-    result.level_stamp = stamp_of_open(level.fd());
-    RowSplitter splitter(file);
-    bool cut = false;
-    std::string why;
-    const bool read_all = read_pieces(
-        level.fd(), MAX_LEVEL_BYTES,
-        [&](const char *data, size_t size) { splitter.consume(data, size); }, cut, why);
-    if (!read_all) {
-        result.notes.push_back("reading " + path + " failed (" + why + "): what was read is shown");
-    }
-    if (cut) {
-        result.notes.push_back(path + " is larger than any level: only its first " +
-                               std::to_string(MAX_LEVEL_BYTES) + " bytes are read");
-    }
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        if (splitter.cells_dropped()[r] > 0) {
-            result.notes.push_back(
-                "row " + std::to_string(r) +
-                " is longer than the game keeps: " + std::to_string(splitter.cells_dropped()[r]) +
-                " cells past column " + std::to_string(MAX_ROW_CELLS - 1) + " are left out");
-        }
-    }
-    if (splitter.rows_ended() < MAP_ROWS) {
-        result.notes.push_back(path + " ends after " + std::to_string(splitter.rows_ended()) +
-                               " of its 15 '|'-ended rows: the rest are empty");
-    }
-    if (splitter.tail_dropped() > 0) {
-        result.notes.push_back(std::to_string(splitter.tail_dropped()) +
+    switch (problem.what) {
+    case What::NOT_REGULAR:
+    case What::UNREADABLE:
+        result.notes.push_back("cannot read " + path + ": " + why_not_opened(problem));
+        break;
+    case What::READ_FAILED:
+        result.notes.push_back("reading " + path + " failed (" +
+                               strerror(static_cast<int>(problem.count)) +
+                               "): what was read is shown");
+        break;
+    case What::ROW_CUT:
+        result.notes.push_back(
+            "row " + std::to_string(problem.row) +
+            " is longer than the game keeps: " + std::to_string(problem.count - MAX_ROW_CELLS) +
+            " cells past column " + std::to_string(MAX_ROW_CELLS - 1) + " are left out");
+        break;
+    case What::ENDS_EARLY:
+        result.notes.push_back(path + " ends after " + std::to_string(problem.count) + " of its " +
+                               std::to_string(MAP_ROWS) + " '|'-ended rows: the rest are empty");
+        break;
+    case What::AFTER_ROWS_CUT:
+        result.notes.push_back(std::to_string(problem.count) +
                                " bytes after the last row are left out");
+        break;
+    default:
+        break;
     }
 }
 
-// The first field of the companion, and its '|' with what follows.
-void read_markers(const std::string &path, LevelFile &file, LevelRead &result)
+// One sentence for each problem of the companion. A new level has no companion yet: that is no
+// news.
+void note_companion(const std::string &path, const level_reader::Problem &problem,
+                    LevelRead &result)
 {
-    const std::string companion = level_check::companion_path(path);
-    if (companion.empty()) {
-        result.notes.push_back("the path " + path + " is too short to have a companion file");
-        return;
-    }
-    const RegularFile markers(companion);
-    if (markers.fd() < 0) {
-        // What stands there unread, for a save to tell whether it changed since.
-        result.companion_stamp = stamp_of(companion);
-        // A new level has no companion yet; that is no news.
-        if (result.found || markers.error() != ENOENT) {
+    const std::string companion = level_reader::companion_path(path);
+    if (cannot_open(problem.what)) {
+        if (result.found || problem.what != What::MISSING) {
             result.notes.push_back("cannot read the companion " + companion + ": " +
-                                   why_not_opened(markers) + "; saving writes it");
+                                   why_not_opened(problem) + "; saving writes it");
         }
         return;
     }
-    result.companion_stamp = stamp_of_open(markers.fd());
-    std::string text;
-    bool cut = false;
-    std::string why;
-    const bool read_all = read_pieces(
-        markers.fd(), 2 * MAX_KEPT_TAIL,
-        [&](const char *data, size_t size) { text.append(data, size); }, cut, why);
-    if (!read_all) {
-        result.notes.push_back("reading " + companion + " failed (" + why + ")");
+    switch (problem.what) {
+    case What::NO_COMPANION_PATH:
+        result.notes.push_back("the path " + path + " is too short to have a companion file");
+        break;
+    case What::READ_FAILED:
+        result.notes.push_back("reading " + companion + " failed (" +
+                               strerror(static_cast<int>(problem.count)) + ")");
+        break;
+    case What::MARKER_SET_CUT:
+        result.notes.push_back("the marker list of " + companion + " is " +
+                               std::to_string(problem.count) + " bytes long: only its first " +
+                               std::to_string(level_reader::MAX_KEPT_BYTES) + " are kept");
+        break;
+    case What::AFTER_MARKERS_CUT:
+        result.notes.push_back(std::to_string(problem.count) + " bytes after the marker list of " +
+                               companion + " are left out");
+        break;
+    default:
+        break;
     }
-    if (cut) {
-        result.notes.push_back(companion + " is larger than any marker list: only its first " +
-                               std::to_string(text.size()) + " bytes are read");
-    }
-    const size_t bar = text.find('|');
-    file.marker_set = text.substr(0, bar);
-    file.after_markers = bar == std::string::npos ? std::string() : text.substr(bar);
 }
 
 FileStamp stamp_from(const struct stat &info)
@@ -242,12 +147,6 @@ FileStamp stamp_of(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? stamp_from(info) : FileStamp();
 }
 
-FileStamp stamp_of_open(int fd)
-{
-    struct stat info;
-    return fstat(fd, &info) == 0 ? stamp_from(info) : FileStamp();
-}
-
 const std::string &marker_codes()
 {
     static const std::string codes = [] {
@@ -269,8 +168,26 @@ LevelRead read_level_file(const std::string &path, LevelFile &file)
 {
     file = LevelFile();
     LevelRead result;
-    read_rows(path, file, result);
-    read_markers(path, file, result);
+    // The files as they stand before the reading; when one changes while it is read, what was
+    // read may be neither, and the stamp kept is the earlier one, so that a save asks first.
+    const std::string companion = level_reader::companion_path(path);
+    result.level_stamp = stamp_of(path);
+    result.companion_stamp = companion.empty() ? FileStamp() : stamp_of(companion);
+    level_reader::LevelData data = level_reader::read_level(path);
+    result.found = data.level_read;
+    for (const level_reader::Problem &problem : data.problems) {
+        if (problem.file == File::LEVEL) {
+            note_level(path, problem, result);
+        } else {
+            note_companion(path, problem, result);
+        }
+    }
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        file.rows[r] = std::move(data.rows[r]);
+    }
+    file.after_rows = std::move(data.after_rows);
+    file.marker_set = std::move(data.marker_set);
+    file.after_markers = std::move(data.after_markers);
     return result;
 }
 

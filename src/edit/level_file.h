@@ -10,8 +10,8 @@
 
 #include "world/mov_help.h"
 
-// A level's two files, read the way the game's loader reads them and kept whole, so that a
-// level that is not changed is written back byte for byte.
+// A level's two files, read by the game's own level reader and kept whole (up to the reader's
+// limits), so that a level that is not changed is written back byte for byte.
 struct LevelFile {
     // Each row is every character up to its '|', line breaks included.
     std::string rows[MAP_ROWS];
@@ -43,8 +43,6 @@ struct FileStamp {
 
 // The file a path names now, links followed.
 FileStamp stamp_of(const std::string &path);
-// The file open at a descriptor.
-FileStamp stamp_of_open(int fd);
 
 // What reading a level found.
 struct LevelRead {
@@ -61,10 +59,10 @@ struct LevelRead {
     FileStamp companion_stamp;
 };
 
-// Reads the level file and its companion (level_check::companion_path) into file. A level file that
-// does not exist leaves the rows empty; one that cannot be read, or is not a regular file, leaves
-// them empty with a note saying why; a companion that is missing leaves an empty marker set.
-// Nothing blocks: a FIFO is never opened for reading.
+// Reads the level file and its companion (level_reader::companion_path) into file. A level file
+// that does not exist leaves the rows empty; one that cannot be read, or is not a regular file,
+// leaves them empty with a note saying why; a companion that is missing leaves an empty marker
+// set. Nothing blocks: a FIFO is never opened for reading.
 LevelRead read_level_file(const std::string &path, LevelFile &file);
 
 // The level file's bytes: each row ended by '|', then what followed the rows.

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
-
-namespace {
 
 std::string system_reason(int error)
 {
@@ -20,7 +20,13 @@ std::string system_reason(int error)
     return reason;
 }
 
-}  // namespace
+void report_unloaded(const std::string &path, const std::string &why)
+{
+    char directory[PATH_MAX];
+    const char *where = getcwd(directory, sizeof directory) ? directory : "an unknown directory";
+    fprintf(stderr, "%s: cannot load %s (looked in %s): %s\n", program_invocation_short_name,
+            path.c_str(), where, why.c_str());
+}
 
 RegularFile::RegularFile(const std::string &path)
 {

@@ -43,4 +43,12 @@ private:
 std::string read_regular_file(const std::string &path, size_t max_bytes,
                               std::vector<unsigned char> &bytes);
 
+// The system's reason for an errno, as these messages give it: "permission denied".
+std::string system_reason(int error);
+
+// One line on standard error, "PROGRAM: cannot load PATH (looked in DIRECTORY): WHY", so that a
+// player who starts the game in the wrong directory, or over damaged files, sees why an image, a
+// sound or a level is missing.
+void report_unloaded(const std::string &path, const std::string &why);
+
 #endif

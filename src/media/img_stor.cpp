@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "media/media_table.h"
 #include "media/tga_check.h"
 #include "media/wav_check.h"
 
 namespace {
-
-// No media file of the game comes near this; a larger one is refused before it is read.
-const size_t MAX_MEDIA_BYTES = 128u << 20;
 
 // A read-only Allegro file over bytes in memory. The loaders decode exactly the bytes that were
 // read once and checked: a file changed on disk after its check changes nothing.
@@ -131,16 +129,6 @@ bool has_extension(const char *path, const char *extension)
     const size_t length = strlen(path);
     const size_t ending = strlen(extension);
     return length >= ending && strcasecmp(path + length - ending, extension) == 0;
-}
-
-// One line on standard error, so that a player who starts the game in the wrong directory, or
-// over damaged files, sees why an image or a sound is missing.
-void report_unloaded(const char *path, const std::string &why)
-{
-    char directory[PATH_MAX];
-    const char *where = getcwd(directory, sizeof directory) ? directory : "an unknown directory";
-    fprintf(stderr, "%s: cannot load %s (looked in %s): %s\n", program_invocation_short_name, path,
-            where, why.c_str());
 }
 
 // Reads the file once, checks its bytes and decodes them; null, reported, when any step fails.

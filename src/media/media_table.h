@@ -13,6 +13,10 @@
 // order of the loads. The level, the tools, the tests and the benchmarks all read this table;
 // tools/medialist prints it for scripts.
 
+// No media file of the game comes near this size: the store refuses a larger one before it reads
+// it, and so do the checks of a campaign's files.
+inline constexpr size_t MAX_MEDIA_BYTES = 128u << 20;
+
 // Which sequence of the media store a file goes into, and so which table of the level records
 // its index: sound_id for a sound, tile_image for a tile or a sprite.
 enum class MediaKind { SOUND, TILE, SPRITE };

@@ -3,8 +3,9 @@
 #include <allegro.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
-#include <fstream>
+#include <cstdio>
 
 #include "actors/enemy_kinds.h"
 #include "core/ticks.h"
@@ -16,8 +17,6 @@ namespace {
 const unsigned PICKUP_POINTS = 100;
 const unsigned KILL_POINTS = 500;
 const unsigned DEATH_PENALTY = 1000;
-// Bytes of a level file read at a time.
-const size_t LEVEL_READ_BUFFER = 1 << 16;
 
 // Sprite codes have entries in tile_image too, but those index the sprites: a marker that the
 // companion file does not list stays in its row and has no tile to draw.
@@ -109,73 +108,93 @@ void Level::load_level(const char *file)
     enemies.clear();
     bananas.clear();
 
-    // A row is everything up to the next '|'. A read that fails (no file, or past its end)
-    // leaves its row as it was. The file is read in large pieces: a wide level runs to a
-    // megabyte and more, and each piece costs a system call.
-    std::vector<char> buffer(LEVEL_READ_BUFFER);
-    std::ifstream level_file;
-    level_file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    // A FIFO, a device or a directory reads as a missing file: opening a FIFO would wait.
-    if (is_regular_file(file)) {
-        level_file.open(file);
-    } else {
-        level_file.setstate(std::ios::failbit);
-    }
-    for (std::string &row : rows) {
-        std::getline(level_file, row, '|');
-        if (row.size() > MAX_ROW_CELLS) {
-            row.resize(MAX_ROW_CELLS);
-        }
-    }
-    level_file.close();
-
-    place_markers(read_marker_set(file));
+    // A read that fails (no file, or past its end) leaves its row as it was.
+    const level_reader::LevelData data = level_reader::read_level_into(file, rows);
+    tell_unread(file, data);
+    place_markers(data.listed, file);
 
     time_left = LEVEL_SECONDS;
     last_tick = clock.now();
 }
 
-// The first '|'-ended field of the companion file. A path too short to have an extension has no
-// companion, and so no markers.
-std::string Level::read_marker_set(const char *file) const
+void Level::load_rows(std::vector<std::string> map_rows, const std::string &marker_set,
+                      const std::string &name)
 {
-    std::string markers;
-    const std::string companion = companion_path(file);
-    if (!is_regular_file(companion)) {
-        return markers;
+    enemies.clear();
+    bananas.clear();
+    map_rows.resize(MAP_ROWS);
+    for (int k = 0; k < MAP_ROWS; ++k) {
+        rows[k] = std::move(map_rows[k]);
+        if (rows[k].size() > MAX_ROW_CELLS) {
+            rows[k].resize(MAX_ROW_CELLS);
+        }
     }
-    std::ifstream companion_file(companion);
-    std::getline(companion_file, markers, '|');
-    return markers;
+    place_markers(marker_set, name);
+
+    time_left = LEVEL_SECONDS;
+    last_tick = clock.now();
 }
 
-std::string companion_path(const std::string &level_path)
+void Level::tell_unread(const std::string &level_path, const level_reader::LevelData &data) const
 {
-    const size_t n = level_path.size();
-    return n < 3 ? std::string() : level_path.substr(0, n - 3) + "inf";
+    if (!unread_listener) {
+        return;
+    }
+    for (const level_reader::Problem &problem : data.problems) {
+        const std::string path =
+            problem.file == level_reader::File::LEVEL ? level_path : companion_path(level_path);
+        switch (problem.what) {
+        case level_reader::What::MISSING:
+            unread_listener(path, "no such file");
+            break;
+        case level_reader::What::NOT_REGULAR:
+            unread_listener(path, "not a regular file");
+            break;
+        case level_reader::What::UNREADABLE:
+            unread_listener(path, system_reason(static_cast<int>(problem.count)));
+            break;
+        case level_reader::What::READ_FAILED:
+            unread_listener(path,
+                            "reading it failed: " + system_reason(static_cast<int>(problem.count)));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 // Every marker becomes what it stands for and leaves a plain tile behind, row by row from the
 // top, each row from the left. The search resumes at the cell just rewritten, since the new tile
 // may itself be listed (a fish leaves 'V'). 'A' is never a marker: the rewritten cell would be
 // found again for ever.
-void Level::place_markers(const std::string &marker_set)
+void Level::place_markers(const std::string &marker_set, const std::string &name)
 {
     const MarkerSet markers(marker_set);
+    size_t left_out = 0;
     for (int k = 0; k < MAP_ROWS; ++k) {
         std::string &row = rows[k];
         size_t p = markers.find(row, 0);
         while (p < row.size()) {
-            const char left_behind = place_marker(row[p], cell_centre(p), cell_centre(k));
+            const char left_behind = place_marker(row[p], cell_centre(p), cell_centre(k), left_out);
             row[p] = left_behind;
             p = markers.find(row, markers.contains(left_behind) ? p : p + 1);
         }
     }
+    if (left_out > 0) {
+        fprintf(stderr,
+                "%s: %s makes more than %zu enemies and bananas: the %zu more are left out\n",
+                program_invocation_short_name, name.c_str(), MAX_LEVEL_ACTORS, left_out);
+    }
 }
 
-char Level::place_marker(char marker, int x, int y)
+char Level::place_marker(char marker, int x, int y, size_t &left_out)
 {
-    if (const EnemyKind *kind = find_enemy_kind(marker)) {
+    const EnemyKind *kind = find_enemy_kind(marker);
+    if ((kind || marker == IMG_BANANA) && enemies.size() + bananas.size() >= MAX_LEVEL_ACTORS) {
+        ++left_out;
+        return kind ? kind->left_behind : TILE_AIR;
+    }
+    if (kind) {
         std::unique_ptr<Enemy> enemy = kind->make();
         enemy->set_position(x, y);
         enemies.push_back(std::move(enemy));

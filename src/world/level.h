@@ -12,6 +12,7 @@
 #include "actors/banana.h"
 #include "actors/enemy.h"
 #include "actors/player.h"
+#include "levelfile/level_reader.h"
 #include "media/img_stor.h"
 #include "media/media_table.h"
 #include "world/clock.h"
@@ -27,13 +28,15 @@ const int PLAY_ON = 4;
 // tile_image holds this for a code that has no image; such a cell is not drawn.
 const int NO_IMAGE = -1;
 
-// Positions are ints: a cell further right than this has a centre that an int cannot hold, so
-// nothing could ever stand in it or see it, and a row keeps no more cells than this.
-const size_t MAX_ROW_CELLS = (INT_MAX - TILE_SIZE / 2) / TILE_SIZE + 1;
+// The row limit and the companion path are the level reader's.
+using level_reader::companion_path;
+using level_reader::MAX_ROW_CELLS;
 
-// The companion file of a level file: the path with "inf" for its last three characters; empty
-// when the path is too short to have them, and then the level has no markers.
-std::string companion_path(const std::string &level_path);
+// The most enemies and bananas that one load makes, together: thousands of times what a real
+// level holds, and few enough that a level file of millions of markers plays at its pace. Past it,
+// each further marker of an enemy or a banana leaves its tile behind as if the actor had been
+// made and had gone ('V' for a fish, 'A' for the others), and the load says so once on stderr.
+const size_t MAX_LEVEL_ACTORS = 100000;
 
 // Seconds on the clock when a level file starts, and what a picked-up banana adds to them.
 const double LEVEL_SECONDS = 120.0;
@@ -60,6 +63,12 @@ public:
     // Replaces the map, the enemies, the bananas and the clock with those of a level file and
     // its companion marker file (the path with "inf" for its last three characters).
     void load_level(const char *file);
+    // The same from rows and a marker set held in memory, for the editor's play-tests and the
+    // solver: the first MAP_ROWS rows (a missing one is empty), each cut to MAX_ROW_CELLS cells.
+    // name stands for the level in the line that a load past MAX_LEVEL_ACTORS prints. The rows
+    // are taken by value: a caller that has no more use for them moves them in.
+    void load_rows(std::vector<std::string> map_rows, const std::string &marker_set,
+                   const std::string &name = "the level");
     // Plays one frame with both players' input words; returns GAME_OVER, LEVEL_COMPLETE or
     // PLAY_ON.
     int update(int *inputs);
@@ -89,16 +98,20 @@ public:
     Banana thrown_banana;
     // When set, hears the code of every sound the level plays, as it plays it.
     std::function<void(int)> sound_listener;
+    // When set, hears each level or companion file that load_level could not read, and why
+    // ("no such file", "not a regular file" or the system's reason).
+    std::function<void(const std::string &path, const std::string &why)> unread_listener;
     // What the level and its players read the time from: the global ticks unless a caller gives
     // another (step_frame, world/frame_step.h). Loading sets last_tick from it.
     Clock clock;
 
 private:
     void load_media();
-    std::string read_marker_set(const char *file) const;
-    void place_markers(const std::string &marker_set);
-    // Places what the marker stands for at (x, y); returns the tile it leaves in its cell.
-    char place_marker(char marker, int x, int y);
+    void tell_unread(const std::string &level_path, const level_reader::LevelData &data) const;
+    void place_markers(const std::string &marker_set, const std::string &name);
+    // Places what the marker stands for at (x, y); returns the tile it leaves in its cell. An
+    // enemy or a banana past MAX_LEVEL_ACTORS is not made, and is counted in left_out.
+    char place_marker(char marker, int x, int y, size_t &left_out);
 
     void banana_pass();
     bool spring_trap(const Banana &trap);

@@ -41,6 +41,10 @@ set(LAYER_CASES
     "campaign|analysis/level_check.h|sees"
     "campaign|edit/editor.h|blind"
     "campaign|shell/key_bindings.h|blind"
+    "campaign|launcher/campaign_archive.h|blind"
+    "launcher|campaign/play_checks.h|sees"
+    "launcher|edit/editor.h|blind"
+    "edit|launcher/campaign_archive.h|blind"
 )
 foreach(case ${LAYER_CASES})
     string(REPLACE "|" ";" parts ${case})

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The set-up that the scripts share which start an installed program through its launcher as a
-# user would (play_installed.sh, edit_installed.sh), on top of the end-to-end helpers of
-# tests/e2e/lib.sh, which this file sources. A script begins
+# user would (play_installed.sh, play_campaign.sh, edit_installed.sh), on top of the end-to-end
+# helpers of tests/e2e/lib.sh, which this file sources. A script begins
 #
 #     source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 #     installed_setup LAUNCHER WxHxD "$@"

@@ -22,5 +22,7 @@ set_tests_properties(package_icons_regenerate PROPERTIES LABELS package TIMEOUT 
 
 add_test(NAME package_metadata
          COMMAND bash ${PACKAGE_TEST_DIR}/check_metadata.sh ${PROJECT_SOURCE_DIR}
-                 ${PROJECT_BINARY_DIR}/dist/io.github.peelrun.metainfo.xml ${PROJECT_VERSION})
+                 ${PROJECT_BINARY_DIR}/dist/io.github.peelrun.metainfo.xml ${PROJECT_VERSION}
+                 ${PROJECT_BINARY_DIR}/dist/io.github.peelrun.desktop
+                 $<TARGET_FILE:peelrun-launcher>)
 set_tests_properties(package_metadata PROPERTIES LABELS package TIMEOUT 60)

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -49,6 +51,74 @@ void write_file(const std::string &path, const std::string &content)
     }
     std::ofstream out(path, std::ios::binary);
     out << content;
+}
+
+void write_sparse_file(const std::string &path, long long size)
+{
+    write_file(path, "");
+    if (truncate(path.c_str(), static_cast<off_t>(size)) != 0) {
+        throw std::runtime_error("cannot make " + path + " of " + std::to_string(size) +
+                                 " bytes: " + strerror(errno));
+    }
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SUPPORT_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUPPORT_UNDER_ASAN 1
+#endif
+#endif
+#ifdef SUPPORT_UNDER_ASAN
+const bool UNDER_ASAN = true;
+#else
+const bool UNDER_ASAN = false;
+#endif
+
+// The bytes of address space the process has mapped, from the VmSize line of
+// /proc/self/status.
+long long mapped_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 7, "VmSize:") == 0) {
+            return std::stoll(line.substr(7)) * 1024;
+        }
+    }
+    throw std::runtime_error("no VmSize in /proc/self/status");
+}
+
+}  // namespace
+
+AddressSpaceBudget::AddressSpaceBudget(long long budget)
+{
+    if (UNDER_ASAN) {
+        return;
+    }
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0) {
+        throw std::runtime_error(std::string("getrlimit: ") + strerror(errno));
+    }
+    old_limit_ = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(mapped_bytes() + budget);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+        throw std::runtime_error(std::string("setrlimit: ") + strerror(errno));
+    }
+    active_ = true;
+}
+
+AddressSpaceBudget::~AddressSpaceBudget()
+{
+    if (!active_) {
+        return;
+    }
+    rlimit limit = {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(old_limit_);
+    setrlimit(RLIMIT_AS, &limit);
 }
 
 void write_level(const std::string &path, const std::vector<std::string> &rows,

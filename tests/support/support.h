@@ -35,6 +35,28 @@ private:
 
 void write_file(const std::string &path, const std::string &content);
 
+// A file of the given size that holds nothing but NUL bytes and costs no disk (a sparse file,
+// made with truncate).
+void write_sparse_file(const std::string &path, long long size);
+
+// While it lives, the process may map at most `budget` bytes more than it has mapped now: its
+// soft limit on the address space (RLIMIT_AS) is lowered to that, and raised back when it goes.
+// An allocation past the budget fails (std::bad_alloc), so a test that runs code under it shows
+// that the code keeps to the budget however large its input. Under AddressSanitizer, whose shadow
+// memory alone takes terabytes of address space, it limits nothing, and active() is false.
+class AddressSpaceBudget {
+public:
+    explicit AddressSpaceBudget(long long budget);
+    ~AddressSpaceBudget();
+    AddressSpaceBudget(const AddressSpaceBudget &) = delete;
+    AddressSpaceBudget &operator=(const AddressSpaceBudget &) = delete;
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    unsigned long long old_limit_ = 0;
+};
+
 // Writes a level file of the given rows (each ended by '|', all on one line) and its companion
 // file with the marker set, e.g. write_level("media/t.lvl", rows, "SB14").
 void write_level(const std::string &path, const std::vector<std::string> &rows,

@@ -42,6 +42,36 @@ if ! tail -n 1 "$WORK/out" | grep -Eq "zeros.lvl: [0-9]+ more problems are not l
     fail "lvlcheck on 200 MB of junk: $(tail -n 1 "$WORK/out")"
 fi
 
+# Sparse files of 1.5 GiB without a '|', as a level and as a companion: the reader keeps one row
+# of the longest kind, or the first mebibyte of the marker set, and nothing more.
+truncate -s 1536M "$WORK/sparse.lvl" "$WORK/plain.inf"
+printf 'S|' >"$WORK/sparse.inf"
+cp "$LEVEL" "$WORK/plain.lvl"
+printf '2 -\n' >"$WORK/two.rec"
+expect 1 "" 300 "$LVLCHECK" "$WORK/sparse.lvl"
+if ! tail -n 1 "$WORK/out" | grep -Eq "sparse.lvl: [0-9]+ more problems are not listed$"; then
+    fail "lvlcheck on a level of 1.5 GiB: $(tail -n 1 "$WORK/out")"
+fi
+expect 1 "" 300 "$LVLCHECK" "$WORK/plain.lvl"
+if [ "$(head -n 1 "$WORK/out")" != "$WORK/plain.inf: the marker set is 1610612736 bytes long; only its first 1048576 are checked, and kept by the editor" ]; then
+    fail "lvlcheck on a companion of 1.5 GiB: $(head -n 1 "$WORK/out")"
+fi
+expect 1 "^lvlsolve: no exit to aim for$" 300 "$LVLSOLVE" solve "$WORK/sparse.lvl"
+# Two frames without keys do not finish the level: status 1, and nothing on stderr.
+expect 1 "" 300 "$LVLSOLVE" trace "$WORK/plain.lvl" "$WORK/two.rec"
+rm "$WORK/sparse.lvl" "$WORK/plain.inf"
+
+# A swarm: fifteen rows of a million bouncers each, a hundred and fifty times what the game makes.
+for _ in $(seq 15); do
+    head -c 1000000 /dev/zero | tr '\0' '1'
+    printf '|'
+done >"$WORK/swarm.lvl"
+printf 'S1|' >"$WORK/swarm.inf"
+expect 1 "" 300 "$LVLCHECK" "$WORK/swarm.lvl"
+if ! grep -qxF "$WORK/swarm.lvl:1:100001: the map holds 15000000 enemies and bananas; the game makes the first 100000, and from this cell on each marker only leaves its tile" "$WORK/out"; then
+    fail "lvlcheck on a swarm: $(head -c 400 "$WORK/out")"
+fi
+
 # Paths that are no regular file: a FIFO nobody writes to would block a plain open.
 mkfifo "$WORK/fifo"
 mkdir "$WORK/folder"

@@ -20,6 +20,12 @@ namespace {
 using level_check::Companion;
 using level_check::Problem;
 
+// The line lvlcheck prints for the problem.
+std::string line(const Problem &problem, const std::string &path = "t.lvl")
+{
+    return level_check::text(problem, path);
+}
+
 std::vector<std::string> level_rows(const std::vector<std::string> &bottom)
 {
     return test::rows_at_bottom(bottom);
@@ -65,9 +71,9 @@ TEST_P(LevelInMemory, GetsEachProblemWithItsCell)
     const std::vector<Problem> problems = level_check::check("t.lvl", c.rows, c.companion);
     ASSERT_EQ(problems.size(), c.problems.size());
     for (size_t i = 0; i < problems.size(); ++i) {
-        EXPECT_EQ(problems[i].text, c.problems[i].text);
-        EXPECT_EQ(problems[i].column, c.problems[i].column) << problems[i].text;
-        EXPECT_EQ(problems[i].row, c.problems[i].row) << problems[i].text;
+        EXPECT_EQ(line(problems[i]), c.problems[i].text);
+        EXPECT_EQ(problems[i].map_column(), c.problems[i].column) << line(problems[i]);
+        EXPECT_EQ(problems[i].map_row(), c.problems[i].row) << line(problems[i]);
     }
 }
 
@@ -127,7 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"too_few_rows",
                    without_last(level_rows({"ASAAAE", "TTTTTT"})),
                    listing("S"),
-                   {{"t.lvl: the level has 14 rows; a level has 15", -1, -1}}}),
+                   {{"t.lvl: the level has 14 rows; a level has 15", -1, -1}}},
+        // One more bouncer than the loader makes: the place is the first one it leaves out.
+        MemoryCase{"more_actors_than_the_loader_makes",
+                   level_rows({"AS" + std::string(MAX_LEVEL_ACTORS + 1, '1') + "E",
+                               std::string(MAX_LEVEL_ACTORS + 4, 'T')}),
+                   listing("S1"),
+                   {{"t.lvl:14:" + std::to_string(MAX_LEVEL_ACTORS + 3) + ": the map holds " +
+                         std::to_string(MAX_LEVEL_ACTORS + 1) +
+                         " enemies and bananas; the game makes the first " +
+                         std::to_string(MAX_LEVEL_ACTORS) +
+                         ", and from this cell on each marker only leaves its tile",
+                     static_cast<int>(MAX_LEVEL_ACTORS + 2), 13}}}),
     [](const testing::TestParamInfo<MemoryCase> &info) { return std::string(info.param.name); });
 
 // The markers are the start, the banana and every registered enemy kind: a new kind needs no
@@ -144,7 +161,7 @@ TEST(LevelCheckMarkers, EveryEnemyKindIsAMarker)
             << marker;
         const std::vector<Problem> unlisted = level_check::check("t.lvl", rows, listing("S"));
         ASSERT_EQ(unlisted.size(), 1u) << marker;
-        EXPECT_EQ(unlisted[0].text,
+        EXPECT_EQ(line(unlisted[0]),
                   std::string("t.lvl:14:3: marker '") + marker + "' is not listed in t.inf");
     }
 }
@@ -159,9 +176,9 @@ TEST(LevelCheckFile, AgreesWithTheCheckOfTheSameLevelInMemory)
     ASSERT_EQ(on_disk.size(), 2u);
     ASSERT_EQ(on_disk.size(), in_memory.size());
     for (size_t i = 0; i < on_disk.size(); ++i) {
-        EXPECT_EQ(on_disk[i].text, in_memory[i].text);
-        EXPECT_EQ(on_disk[i].column, in_memory[i].column);
-        EXPECT_EQ(on_disk[i].row, in_memory[i].row);
+        EXPECT_EQ(line(on_disk[i]), line(in_memory[i]));
+        EXPECT_EQ(on_disk[i].map_column(), in_memory[i].map_column());
+        EXPECT_EQ(on_disk[i].map_row(), in_memory[i].map_row());
     }
 }
 
@@ -174,7 +191,7 @@ TEST(LevelCheckFile, ThatIsNoRegularFileCannotBeRead)
     for (const std::string path : {"folder.lvl", "pipe.lvl", "/dev/null", "missing.lvl"}) {
         const std::vector<Problem> problems = level_check::check_file(path);
         ASSERT_EQ(problems.size(), 1u) << path;
-        EXPECT_EQ(problems[0].text, path + ": cannot read the file");
+        EXPECT_EQ(line(problems[0], path), path + ": cannot read the file");
     }
 }
 
@@ -186,7 +203,7 @@ TEST(LevelCheckFile, ACompanionThatIsNoRegularFileCannotBeRead)
     ASSERT_EQ(mkfifo("t.inf", 0600), 0);
     const std::vector<Problem> problems = level_check::check_file("t.lvl");
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].text,
+    EXPECT_EQ(line(problems[0]),
               "t.inf: cannot read the companion file that lists the markers of t.lvl");
 }
 
@@ -201,10 +218,10 @@ TEST(LevelCheckFile, EndingEarlyIsReportedOnceWithoutTheShortRowsWidth)
     test::write_file("t.lvl", text + "AS");
     const std::vector<Problem> problems = level_check::check_file("t.lvl");
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].text,
+    EXPECT_EQ(line(problems[0]),
               "t.lvl:14:3: the file ends after 13 rows ended by '|'; a level has 15");
     for (const Problem &problem : problems) {
-        EXPECT_EQ(problem.text.find("cells wide"), std::string::npos) << problem.text;
+        EXPECT_EQ(line(problem).find("cells wide"), std::string::npos) << line(problem);
     }
 }
 
@@ -221,14 +238,14 @@ TEST(LevelCheckFile, CellsPastTheLoadersLimitAreReportedAsDropped)
     const std::vector<Problem> problems = level_check::check_file("t.lvl");
     ASSERT_EQ(problems.size(), 2u);
     const std::string length = std::to_string(limit + 2);
-    EXPECT_EQ(problems[0].text, "t.lvl:4:" + std::to_string(limit + 1) + ": the row is " + length +
-                                    " cells long; the loader keeps " + std::to_string(limit) +
-                                    " and drops the rest");
-    EXPECT_EQ(problems[0].column, static_cast<int>(limit));
-    EXPECT_EQ(problems[0].row, 3);
-    EXPECT_EQ(problems[1].text,
+    EXPECT_EQ(line(problems[0]), "t.lvl:4:" + std::to_string(limit + 1) + ": the row is " + length +
+                                     " cells long; the loader keeps " + std::to_string(limit) +
+                                     " and drops the rest");
+    EXPECT_EQ(problems[0].map_column(), static_cast<int>(limit));
+    EXPECT_EQ(problems[0].map_row(), 3);
+    EXPECT_EQ(line(problems[1]),
               "t.lvl:4:1: the row is " + std::to_string(limit) + " cells wide, most rows are 6");
-    EXPECT_EQ(level_check::check("t.lvl", rows, listing("S"))[0].text, problems[0].text);
+    EXPECT_EQ(line(level_check::check("t.lvl", rows, listing("S"))[0]), line(problems[0]));
 
     // The limit is the loader's own.
     Level level;
@@ -243,9 +260,30 @@ TEST(LevelCheckJunk, ListsAThousandProblemsAndCountsTheRest)
     rows[0] = std::string(2500, 'Q');
     const std::vector<Problem> problems = level_check::check("t.lvl", rows, listing("S"));
     ASSERT_EQ(problems.size(), 1001u);
-    EXPECT_EQ(problems[999].text, "t.lvl:1:1000: 'Q' has no tile image and would stay in the map");
+    EXPECT_EQ(line(problems[999]), "t.lvl:1:1000: 'Q' has no tile image and would stay in the map");
     // 1500 cells more, and the first row's width.
-    EXPECT_EQ(problems[1000].text, "t.lvl: 1501 more problems are not listed");
+    EXPECT_EQ(line(problems[1000]), "t.lvl: 1501 more problems are not listed");
+}
+
+// A marker set longer than the reader keeps is said to be so first, before the problems of its
+// characters can fill the list; its end, which the reader did not keep, is not looked for.
+TEST(LevelCheckCompanion, LongerThanTheReaderKeepsIsReportedFirst)
+{
+    test::TempDir dir;
+    test::write_level("t.lvl", level_rows({"ASAAAE", "TTTTTT"}), "S");
+    test::write_file("t.inf", "S" + std::string(2 * level_reader::MAX_KEPT_BYTES, 'Q'));
+    const std::vector<Problem> problems = level_check::check_file("t.lvl");
+    ASSERT_EQ(problems.size(), 1001u);
+    EXPECT_EQ(line(problems[0]),
+              "t.inf: the marker set is " + std::to_string(2 * level_reader::MAX_KEPT_BYTES + 1) +
+                  " bytes long; only its first " + std::to_string(level_reader::MAX_KEPT_BYTES) +
+                  " are checked, and kept by the editor");
+    EXPECT_EQ(line(problems[1]),
+              "t.inf:1:2: 'Q' in the marker set is no marker; every 'Q' of the map would turn "
+              "into air");
+    EXPECT_EQ(line(problems[1000]),
+              "t.lvl: " + std::to_string(level_reader::MAX_KEPT_BYTES - 1000) +
+                  " more problems are not listed");
 }
 
 TEST(LevelCheckCompanion, IsNamedByThePathsLastThreeCharacters)

@@ -36,8 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -46,7 +46,7 @@
 #include "analysis/snapshot.h"
 #include "analysis/solver.h"
 #include "core/ticks.h"
-#include "files/regular_file.h"
+#include "levelfile/level_reader.h"
 #include "world/frame_step.h"
 #include "world/level.h"
 
@@ -151,14 +151,30 @@ int frame(Level &level, const recording::Frame &inputs, int &trace_clock)
     return step_frame(level, words, trace_clock);
 }
 
-// A level file is read only when it is a regular file: a FIFO would block, a directory reads as
-// nothing at all.
-bool load_level(Level &level, const char *path)
+// The rows that the reads of a level file gave, through the game's level reader: it opens the
+// file once and refuses a FIFO, a device or a directory without waiting. False when the file
+// could not be read at all.
+bool read_rows(const char *path, std::vector<std::string> &rows, std::string &listed)
 {
-    if (!is_regular_file(path)) {
+    level_reader::LevelData data = level_reader::read_level(path);
+    if (!data.level_read) {
         return false;
     }
-    level.load_level(path);
+    rows.assign(std::make_move_iterator(data.rows),
+                std::make_move_iterator(data.rows + data.rows_read));
+    listed = std::move(data.listed);
+    return true;
+}
+
+// A fresh level loaded from the file as the game loads it, from what one read of it gave.
+bool load_level(Level &level, const char *path)
+{
+    std::vector<std::string> rows;
+    std::string listed;
+    if (!read_rows(path, rows, listed)) {
+        return false;
+    }
+    level.load_rows(std::move(rows), listed, path);
     return true;
 }
 
@@ -168,17 +184,10 @@ bool load_level(Level &level, const char *path)
 // column numbers (tens above ones).
 int show(const char *path)
 {
-    if (!is_regular_file(path)) {
-        return failure(std::string("cannot read ") + path);
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return failure(std::string("cannot read ") + path);
-    }
     std::vector<std::string> rows;
-    std::string row;
-    while (rows.size() < static_cast<size_t>(MAP_ROWS) && std::getline(file, row, '|')) {
-        rows.push_back(row);
+    std::string listed;
+    if (!read_rows(path, rows, listed)) {
+        return failure(std::string("cannot read ") + path);
     }
     size_t width = 0;
     for (const std::string &r : rows) {
