@@ -50,13 +50,9 @@ Message Search::start()
         return {"the search is already running: Escape cancels it", Message::INFO};
     }
     job_.reset();
-    std::string error;
-    job_ = SolveJob::start(edit_, error);
+    job_ = SolveJob::start(edit_);
     searched_revision_ = edit_.revision();
     answer_said_ = false;
-    if (!job_) {
-        return {"cannot search: " + error, Message::BAD};
-    }
     return {"searching for a run that finishes the level... Escape cancels", Message::INFO};
 }
 
@@ -89,8 +85,7 @@ Message Search::save_recording() const
         return {"no run to save for the level as it is: F7 looks for one", Message::BAD};
     }
     if (!edit_.named()) {
-        return {"the level has no file name for its run to go beside: save it first",
-                Message::BAD};
+        return {"the level has no file name for its run to go beside: save it first", Message::BAD};
     }
     const std::string path = recording_path(edit_.path());
     std::string error;
