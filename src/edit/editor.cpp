@@ -17,9 +17,9 @@ const int JUMP_MARGIN = 8;
 
 }  // namespace
 
-Editor::Editor(LevelEdit &edit, const Level &media)
+Editor::Editor(LevelEdit &edit, Level &media)
     : edit_(edit),
-      media_(media),
+      map_(media),
       painter_(edit),
       checks_(edit),
       search_(edit),
@@ -418,7 +418,8 @@ void Editor::draw(BITMAP *buffer)
 {
     checks_.update();
     acquire_bitmap(buffer);
-    draw_map(buffer, media_, edit_, static_cast<int>(scroll_) * TILE_SIZE, WIDTH);
+    map_.update(edit_);
+    map_.draw(buffer, static_cast<int>(scroll_) * TILE_SIZE, WIDTH);
     draw_map_marks(buffer);
     Panel::Shown shown;
     shown.brush = brush_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/live_checks.h"
+#include "edit/map_view.h"
 #include "edit/message.h"
 #include "edit/painter.h"
 #include "edit/panel.h"
@@ -51,7 +52,8 @@ public:
     static constexpr Tone GOOD = Message::GOOD;
     static constexpr Tone BAD = Message::BAD;
 
-    Editor(LevelEdit &edit, const Level &media);
+    // media: the game's media, in a Level that the map loads the level being edited into.
+    Editor(LevelEdit &edit, Level &media);
     Editor(const Editor &) = delete;
     Editor &operator=(const Editor &) = delete;
 
@@ -73,7 +75,7 @@ public:
     bool poll();
     // The screen changes without any input: a search runs, or the checks are behind the level.
     // Otherwise it needs drawing again only after input, or after a play-test.
-    bool busy() const { return searching() || checks_.behind(); }
+    bool busy() const { return searching() || checks_.behind() || map_.behind(edit_); }
     // Draws the editor's screen into buffer. What is the same as in the last frame drawn into
     // the same buffer may be left as it is there: after anything else has drawn into it (a
     // play-test), forget_drawn() makes the next frame whole.
@@ -117,7 +119,7 @@ private:
     void draw_map_marks(BITMAP *buffer);
 
     LevelEdit &edit_;
-    const Level &media_;
+    MapView map_;
     Painter painter_;
     LiveChecks checks_;
     Search search_;

@@ -174,7 +174,7 @@ bool save_editor_screenshot(std::string &error)
 
 int run_editor(LevelEdit &edit)
 {
-    const Level media;
+    Level media;
     Editor editor(edit, media);
     if (!media_complete(media)) {
         editor.say("some images of media/ did not load: run the editor where the game's media/ is",
