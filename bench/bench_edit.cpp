@@ -70,7 +70,7 @@ void pixel_floor(BITMAP *frame, BITMAP *shown, BITMAP *tile, int tiles, int colu
 // scroll (640 x 480).
 void run_frame(benchmark::State &state, std::string level_path)
 {
-    const Level media;
+    Level media;
     LevelEdit edit;
     edit.open(level_path);
     Editor editor(edit, media);

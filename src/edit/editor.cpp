@@ -20,10 +20,10 @@ const int JUMP_MARGIN = 8;
 
 }  // namespace
 
-Editor::Editor(LevelEdit &edit, const Level &media, EditedCampaign *campaign)
+Editor::Editor(LevelEdit &edit, Level &media, EditedCampaign *campaign)
     : edit_(edit),
-      media_(media),
       campaign_(campaign),
+      map_(media),
       painter_(edit),
       checks_(edit),
       search_(edit),
@@ -422,7 +422,8 @@ void Editor::draw(BITMAP *buffer)
 {
     checks_.update();
     acquire_bitmap(buffer);
-    draw_map(buffer, media_, edit_, static_cast<int>(scroll_) * TILE_SIZE, WIDTH);
+    map_.update(edit_);
+    map_.draw(buffer, static_cast<int>(scroll_) * TILE_SIZE, WIDTH);
     draw_map_marks(buffer);
     Panel::Shown shown;
     shown.brush = brush_;

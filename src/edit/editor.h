@@ -7,6 +7,7 @@
 
 #include "edit/file_commands.h"
 #include "edit/live_checks.h"
+#include "edit/map_view.h"
 #include "edit/message.h"
 #include "edit/painter.h"
 #include "edit/panel.h"
@@ -49,8 +50,9 @@ public:
     static constexpr Tone GOOD = Message::GOOD;
     static constexpr Tone BAD = Message::BAD;
 
-    // With a campaign, the editor works on its levels: campaign->open has opened one into edit.
-    Editor(LevelEdit &edit, const Level &media, EditedCampaign *campaign = nullptr);
+    // media: the game's media, in a Level that the map loads the level being edited into. With
+    // a campaign, the editor works on its levels: campaign->open has opened one into edit.
+    Editor(LevelEdit &edit, Level &media, EditedCampaign *campaign = nullptr);
     Editor(const Editor &) = delete;
     Editor &operator=(const Editor &) = delete;
 
@@ -74,7 +76,7 @@ public:
     bool poll();
     // The screen changes without any input: a search runs, or the checks are behind the level.
     // Otherwise it needs drawing again only after input, or after a play-test.
-    bool busy() const { return searching() || checks_.behind(); }
+    bool busy() const { return searching() || checks_.behind() || map_.behind(edit_); }
     // Draws the editor's screen into buffer. What is the same as in the last frame drawn into
     // the same buffer may be left as it is there: after anything else has drawn into it (a
     // play-test), forget_drawn() makes the next frame whole.
@@ -129,8 +131,8 @@ private:
     std::string level_label() const;
 
     LevelEdit &edit_;
-    const Level &media_;
     EditedCampaign *campaign_;
+    MapView map_;
     Painter painter_;
     LiveChecks checks_;
     Search search_;

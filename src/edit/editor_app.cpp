@@ -209,7 +209,7 @@ bool save_editor_screenshot(std::string &error)
 int run_editor(LevelEdit &edit, EditedCampaign *campaign, const std::string &launcher)
 {
     campaign_launcher = launcher;
-    const Level media;
+    Level media;
     Editor editor(edit, media, campaign);
     if (!media_complete(media)) {
         editor.say("some images of media/ did not load: run the editor where the game's media/ is",

@@ -1,41 +1,17 @@
 #include "edit/level_copy.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "edit/level_edit.h"
 #include "world/level.h"
 
-ScratchDir::ScratchDir()
+void load_edited_level(const LevelEdit &edit, Level &level)
 {
-    std::error_code ignored;
-    std::string pattern = std::filesystem::temp_directory_path(ignored).string();
-    pattern += "/peelrun-edit-XXXXXX";
-    if (mkdtemp(&pattern[0]) != nullptr) {
-        path_ = pattern;
+    std::vector<std::string> rows(MAP_ROWS);
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        rows[r] = edit.row(r);
     }
-}
-
-ScratchDir::~ScratchDir()
-{
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-bool load_edited_level(const LevelEdit &edit, Level &level, std::string &error)
-{
-    ScratchDir scratch;
-    if (scratch.path().empty()) {
-        error = "cannot make a temporary directory for a copy of the level";
-        return false;
-    }
-    const std::string copy = scratch.path() + "/level.lvl";
-    if (!edit.write_copy_as_played(copy, error)) {
-        return false;
-    }
-    level.load_level(copy.c_str());
-    return true;
+    level.load_rows(std::move(rows), edit.marker_set_in_play(),
+                    edit.named() ? edit.path() : "the level");
 }

@@ -554,17 +554,6 @@ std::string LevelEdit::marker_set_in_play() const
     return markers;
 }
 
-bool LevelEdit::write_copy_as_played(const std::string &path, std::string &error) const
-{
-    const std::string markers = marker_set_in_play();
-    const LevelPair pair{path, level_pieces(file_), markers, markers, companion_end_to_save()};
-    if (!save_level_pair(pair, error)) {
-        error = "cannot save " + error;
-        return false;
-    }
-    return true;
-}
-
 bool LevelEdit::refuse_save(const std::string &path, std::string &error) const
 {
     if (path.empty()) {

@@ -132,9 +132,6 @@ public:
     // Writes the same two files under another name, as a save would write them; the level stays
     // modified.
     bool write_copy(const std::string &path, std::string &error) const;
-    // The same with the marker set the level has now (marker_set_in_play), for play-tests and
-    // searches, which play the level as the map shows it.
-    bool write_copy_as_played(const std::string &path, std::string &error) const;
     // Told of every step of the saves that follow, for tests.
     void watch_saves(SaveWatcher watch) { save_watch_ = std::move(watch); }
 

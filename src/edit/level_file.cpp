@@ -48,11 +48,11 @@ bool cannot_open(What what)
 // One sentence for each problem of the level file.
 void note_level(const std::string &path, const level_reader::Problem &problem, LevelRead &result)
 {
-    // No file can stand at the path where a folder of it is a file: a new level there is no
-    // loss, as where nothing is.
-    const bool no_file = problem.what == What::MISSING ||
-                         (problem.what == What::UNREADABLE && problem.count == ENOTDIR);
-    if (no_file) {
+    // No file can stand at a path one of whose folders is a file: a new level there is no loss.
+    const bool no_such_file =
+        problem.what == What::MISSING ||
+        (problem.what == What::UNREADABLE && problem.count == static_cast<unsigned>(ENOTDIR));
+    if (no_such_file) {
         result.missing = true;
         result.notes.push_back(path + " does not exist yet: a new level");
         return;
@@ -93,7 +93,7 @@ void note_companion(const std::string &path, const level_reader::Problem &proble
 {
     const std::string companion = level_reader::companion_path(path);
     if (cannot_open(problem.what)) {
-        if (result.found || (problem.what != What::MISSING && !result.missing)) {
+        if (result.found || problem.what != What::MISSING) {
             result.notes.push_back("cannot read the companion " + companion + ": " +
                                    why_not_opened(problem) + "; saving writes it");
         }
@@ -147,12 +147,6 @@ FileStamp stamp_of(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? stamp_from(info) : FileStamp();
 }
 
-FileStamp stamp_of_open(int fd)
-{
-    struct stat info;
-    return fstat(fd, &info) == 0 ? stamp_from(info) : FileStamp();
-}
-
 const std::string &marker_codes()
 {
     static const std::string codes = [] {
@@ -174,13 +168,11 @@ LevelRead read_level_file(const std::string &path, LevelFile &file)
 {
     file = LevelFile();
     LevelRead result;
-    // The files as they stand, for a save to tell whether anyone wrote them since: taken just
-    // before the reading, so that a write during it shows as a change.
-    result.level_stamp = stamp_of(path);
+    // The files as they stand before the reading; when one changes while it is read, what was
+    // read may be neither, and the stamp kept is the earlier one, so that a save asks first.
     const std::string companion = level_reader::companion_path(path);
-    if (!companion.empty()) {
-        result.companion_stamp = stamp_of(companion);
-    }
+    result.level_stamp = stamp_of(path);
+    result.companion_stamp = companion.empty() ? FileStamp() : stamp_of(companion);
     level_reader::LevelData data = level_reader::read_level(path);
     result.found = data.level_read;
     for (const level_reader::Problem &problem : data.problems) {

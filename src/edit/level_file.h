@@ -43,8 +43,6 @@ struct FileStamp {
 
 // The file a path names now, links followed.
 FileStamp stamp_of(const std::string &path);
-// The file open at a descriptor.
-FileStamp stamp_of_open(int fd);
 
 // What reading a level found.
 struct LevelRead {

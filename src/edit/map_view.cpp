@@ -2,12 +2,11 @@
 
 #include <allegro.h>
 
-#include <string.h>
-
 #include <array>
 #include <string>
 
 #include "actors/enemy_kinds.h"
+#include "edit/level_copy.h"
 #include "edit/level_edit.h"
 #include "media/media_table.h"
 #include "world/level.h"
@@ -26,51 +25,6 @@ bool has_tile_image(char code)
         return codes;
     }();
     return tiles[static_cast<unsigned char>(code)];
-}
-
-// The widest sprite reaches this many columns to either side of its own cell.
-int sprite_reach(const Level &media)
-{
-    int widest = 0;
-    for (int i = 0; i < media.store.sprite_count(); ++i) {
-        if (const RLE_SPRITE *sprite = media.store.sprite(i)) {
-            widest = sprite->w > widest ? sprite->w : widest;
-        }
-    }
-    return (widest / 2 + TILE_SIZE - 1) / TILE_SIZE;
-}
-
-bool loaded(const Level &media, int image)
-{
-    return image >= 0 && image < media.store.tile_count() && media.store.tile(image) != nullptr;
-}
-
-// Whether every tile that loaded fills a whole cell of 32 x 32 pixels.
-bool whole_cell_tiles(const Level &media)
-{
-    for (int i = 0; i < media.store.tile_count(); ++i) {
-        const BITMAP *tile = media.store.tile(i);
-        if (tile && (tile->w != TILE_SIZE || tile->h != TILE_SIZE)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The order in which Level::draw paints what the markers place.
-enum class Layer { BANANAS, ENEMIES, PLAYERS };
-
-Layer layer_of(char code)
-{
-    if (code == TILE_START) {
-        return Layer::PLAYERS;
-    }
-    return code == IMG_BANANA ? Layer::BANANAS : Layer::ENEMIES;
-}
-
-int image_of(const Level &media, char code)
-{
-    return media.tile_image[static_cast<unsigned char>(code)];
 }
 
 }  // namespace
@@ -96,121 +50,57 @@ char sprite_shown(char code)
     return code == TILE_START ? IMG_PLAYER : 0;
 }
 
-namespace {
-
-// What the loader makes of each code with the level's marker set: a listed code is placed and
-// leaves its tile behind (a listed code that is no marker places nothing and leaves air); an
-// unlisted one stays in the map as it is, drawn only when it has an image. The set comes without
-// 'A' (LevelEdit::marker_set_in_play).
-class Placement {
-public:
-    explicit Placement(const std::string &marker_set)
-    {
-        for (char c : marker_set) {
-            listed_[static_cast<unsigned char>(c)] = true;
-        }
-    }
-
-    bool listed(char code) const { return listed_[static_cast<unsigned char>(code)]; }
-    char tile(char code) const
-    {
-        if (!listed(code)) {
-            return code;
-        }
-        return is_marker(code) ? tile_shown(code) : TILE_AIR;
-    }
-    bool shows_tile(char code) const { return has_tile_image(tile(code)); }
-    // The players are drawn on the start the loader puts them on, not on every 'S'.
-    char sprite(char code) const
-    {
-        return listed(code) && code != TILE_START ? sprite_shown(code) : 0;
-    }
-
-private:
-    bool listed_[256] = {};
-};
-
-// The cell the loader puts the players on: each listed 'S' it meets moves them, so the last one
-// from the top left. False when no start is listed or there is none.
-bool start_placed(const LevelEdit &edit, const Placement &placement, int &row, size_t &column)
+void MapView::load(const LevelEdit &edit)
 {
-    if (!placement.listed(TILE_START)) {
-        return false;
-    }
-    for (int r = MAP_ROWS - 1; r >= 0; --r) {
-        const std::string &cells = edit.row(r);
-        const void *found = memrchr(cells.data(), TILE_START, cells.size());
-        if (found) {
-            row = r;
-            column = static_cast<size_t>(static_cast<const char *>(found) - cells.data());
-            return true;
-        }
-    }
-    return false;
+    load_edited_level(edit, level_);
+    // The players stand on a start only when the loader put them on one; player 1 joins a
+    // game later, as in the game.
+    int row = 0;
+    size_t column = 0;
+    const bool start_listed = edit.marker_set_in_play().find(TILE_START) != std::string::npos;
+    level_.players[0].alive = start_listed && edit.find_start(row, column);
+    level_.players[1].alive = false;
+    revision_ = edit.revision();
+    loaded_ = true;
 }
 
-}  // namespace
-
-void draw_map(BITMAP *buffer, const Level &media, const LevelEdit &edit, int scroll, int width)
+bool MapView::behind(const LevelEdit &edit) const
 {
-    const Placement placement(edit.marker_set_in_play());
-    const int height = MAP_ROWS * TILE_SIZE;
-    const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
-    const size_t limit = first + static_cast<size_t>(width / TILE_SIZE) + 1;
-    const int reach = sprite_reach(media);
-    const size_t sprites_from = first > static_cast<size_t>(reach) ? first - reach : 0;
-    const size_t sprites_to = limit + static_cast<size_t>(reach);
+    return !loaded_ || revision_ != edit.revision();
+}
 
+// A level of megabytes takes milliseconds to load: while a stroke goes on it is loaded again
+// now and then, for a fifth of the time at most, and once more when the stroke ends.
+void MapView::update(const LevelEdit &edit)
+{
+    if (!behind(edit)) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (loaded_ && edit.in_stroke() && now - loaded_at_ < 4 * load_cost_) {
+        return;
+    }
+    load(edit);
+    loaded_at_ = std::chrono::steady_clock::now();
+    load_cost_ = loaded_at_ - now;
+}
+
+void MapView::draw(BITMAP *buffer, int scroll, int width) const
+{
+    const int height = MAP_ROWS * TILE_SIZE;
     int old_left, old_top, old_right, old_bottom;
     get_clip_rect(buffer, &old_left, &old_top, &old_right, &old_bottom);
     const int was_clipping = get_clip_state(buffer);
     set_clip_rect(buffer, 0, 0, width - 1, height - 1);
-
-    // Level::draw clears its whole frame before the tiles. Tiles of a whole cell hide what is
-    // under them, so then only the cells that no tile covers are cleared: the same pixels for
-    // a fraction of the work.
-    const bool whole_cells = whole_cell_tiles(media);
-    if (!whole_cells) {
-        rectfill(buffer, 0, 0, width - 1, height - 1, 0);
-    }
-    for (int r = 0; r < MAP_ROWS; ++r) {
-        const std::string &row = edit.row(r);
-        const int y = r * TILE_SIZE;
-        for (size_t c = first; c < limit; ++c) {
-            const int x = static_cast<int>(c) * TILE_SIZE - scroll;
-            const bool drawn = c < row.size() && placement.shows_tile(row[c]);
-            const int image = drawn ? image_of(media, placement.tile(row[c])) : NO_IMAGE;
-            if (whole_cells && !loaded(media, image)) {
-                rectfill(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, 0);
-            }
-            if (drawn) {
-                media.store.draw_tile(image, x, y, buffer);
-            }
-        }
-    }
-    for (Layer layer : {Layer::BANANAS, Layer::ENEMIES}) {
-        for (int r = 0; r < MAP_ROWS; ++r) {
-            const std::string &row = edit.row(r);
-            for (size_t c = sprites_from; c < row.size() && c < sprites_to; ++c) {
-                const char sprite = placement.sprite(row[c]);
-                if (sprite != 0 && layer_of(row[c]) == layer) {
-                    media.store.draw_sprite(
-                        image_of(media, sprite),
-                        static_cast<int>(c) * TILE_SIZE + TILE_SIZE / 2 - scroll,
-                        r * TILE_SIZE + TILE_SIZE / 2, buffer);
-                }
-            }
-        }
-    }
-    int start_row = 0;
-    size_t start_column = 0;
-    if (start_placed(edit, placement, start_row, start_column) && start_column >= sprites_from &&
-        start_column < sprites_to) {
-        media.store.draw_sprite(image_of(media, IMG_PLAYER),
-                                static_cast<int>(start_column) * TILE_SIZE + TILE_SIZE / 2 - scroll,
-                                start_row * TILE_SIZE + TILE_SIZE / 2, buffer);
-    }
-
+    rectfill(buffer, 0, 0, width - 1, height - 1, 0);
+    level_.draw_map(buffer, scroll, width);
     set_clip_rect(buffer, old_left, old_top, old_right, old_bottom);
     set_clip_state(buffer, was_clipping);
+}
+
+void draw_map(BITMAP *buffer, Level &media, const LevelEdit &edit, int scroll, int width)
+{
+    MapView map(media);
+    map.update(edit);
+    map.draw(buffer, scroll, width);
 }

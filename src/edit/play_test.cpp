@@ -30,11 +30,7 @@ PlayTest::PlayTest(const LevelEdit &edit, long column)
         return;
     }
     level_ = std::make_unique<Level>();
-    std::string error;
-    if (!load_edited_level(edit, *level_, error)) {
-        cannot_start_ = "cannot play: " + error;
-        return;
-    }
+    load_edited_level(edit, *level_);
     if (column != FROM_START && !start_in_column(*level_, column)) {
         cannot_start_ = "column " + std::to_string(column) + " has no free cell to start on";
     }

@@ -51,13 +51,9 @@ Message Search::start()
         return {"the search is already running: Escape cancels it", Message::INFO};
     }
     job_.reset();
-    std::string error;
-    job_ = SolveJob::start(edit_, error);
+    job_ = SolveJob::start(edit_);
     searched_revision_ = edit_.revision();
     answer_said_ = false;
-    if (!job_) {
-        return {"cannot search: " + error, Message::BAD};
-    }
     return {"searching for a run that finishes the level... Escape cancels", Message::INFO};
 }
 

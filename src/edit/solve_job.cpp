@@ -11,13 +11,11 @@ const size_t SEARCH_MEMORY = size_t(512) << 20;
 
 }  // namespace
 
-std::unique_ptr<SolveJob> SolveJob::start(const LevelEdit &edit, std::string &error)
+std::unique_ptr<SolveJob> SolveJob::start(const LevelEdit &edit)
 {
     std::unique_ptr<SolveJob> job(new SolveJob);
     job->level_ = std::make_unique<Level>(Clock(job->level_clock_));
-    if (!load_edited_level(edit, *job->level_, error)) {
-        return nullptr;
-    }
+    load_edited_level(edit, *job->level_);
     job->options_.frames = FRAME_LIMIT;
     job->options_.memory_cap = SEARCH_MEMORY;
     SolveJob *running = job.get();

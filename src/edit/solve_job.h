@@ -14,8 +14,8 @@ class Level;
 class LevelEdit;
 
 // "Can it be finished?": the solver searching the level being edited on a thread of its own,
-// while the editor goes on. The level is written to a temporary file and loaded into a Level of
-// the search's own on the calling thread, as the solver's rules want; the editor's level is not
+// while the editor goes on. The level's rows are loaded into a Level of the search's own on the
+// calling thread (load_edited_level), as the solver's rules want; the editor's level is not
 // touched. That Level reads a clock of the job's own, so the search reads nothing that the tick
 // counter's timer moves. Once a run is found, the same thread measures how forgiving it is, as
 // lvlsolve slack does.
@@ -24,9 +24,8 @@ public:
     // Frames searched at most: a little more than the level's two minutes at the game's pace.
     static constexpr int FRAME_LIMIT = 1200;
 
-    // Starts a search of the level as it is; null, with the reason in error, when the level
-    // cannot be written out or loaded.
-    static std::unique_ptr<SolveJob> start(const LevelEdit &edit, std::string &error);
+    // Starts a search of the level as it is.
+    static std::unique_ptr<SolveJob> start(const LevelEdit &edit);
     // Cancels a search that still runs and waits for it.
     ~SolveJob();
     SolveJob(const SolveJob &) = delete;

@@ -419,6 +419,25 @@ void Level::draw(BITMAP *buffer, int view_width)
     acquire_bitmap(buffer);
     clear_bitmap(buffer);
     draw_tiles(buffer, scroll, view_width);
+    draw_things(buffer, scroll);
+    draw_hud(buffer, scroll);
+    release_bitmap(buffer);
+}
+
+void Level::draw_map(BITMAP *buffer, int scroll, int view_width) const
+{
+    draw_tiles(buffer, scroll, view_width);
+    draw_things(buffer, scroll);
+    for (const Player &player : players) {
+        if (player.alive) {
+            draw_player(buffer, player, scroll);
+        }
+    }
+}
+
+// The bananas, then the enemies, each in the order of its sequence.
+void Level::draw_things(BITMAP *buffer, int scroll) const
+{
     for (const Banana &banana : bananas) {
         store.draw_sprite(tile_image[static_cast<unsigned char>(banana.img)],
                           banana.get_x() - scroll, banana.get_y(), buffer);
@@ -427,8 +446,12 @@ void Level::draw(BITMAP *buffer, int view_width)
         store.draw_sprite(tile_image[static_cast<unsigned char>(enemy->img)],
                           enemy->get_x() - scroll, enemy->get_y(), buffer);
     }
-    draw_hud(buffer, scroll);
-    release_bitmap(buffer);
+}
+
+void Level::draw_player(BITMAP *buffer, const Player &player, int scroll) const
+{
+    store.draw_sprite(tile_image[static_cast<unsigned char>(player.get_img())],
+                      player.get_x() - scroll, player.get_y(), buffer);
 }
 
 // Only the columns that can be seen, one more than fit so that the partly visible one at the
@@ -468,8 +491,7 @@ void Level::draw_hud(BITMAP *buffer, int scroll) const
             continue;
         }
         const int line = 64 + 32 * k;
-        store.draw_sprite(tile_image[static_cast<unsigned char>(player.get_img())],
-                          player.get_x() - scroll, player.get_y(), buffer);
+        draw_player(buffer, player, scroll);
         store.draw_sprite(tile_image[static_cast<unsigned char>(IMG_BANANA)], 32, line, buffer);
         textprintf_ex(buffer, font, 64, line, yellow, -1, "x %d", player.bananas_left());
     }

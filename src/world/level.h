@@ -78,6 +78,10 @@ public:
     // window is wider than the game's, shows a play-test in a 640-pixel view with the game's
     // camera.
     void draw(BITMAP *buffer, int view_width);
+    // The map alone, as draw draws it at a given scroll, into the view_width pixels from the
+    // left edge: the tiles, the bananas, the enemies, then the living players; no clearing and
+    // no head-up display. The level editor's map.
+    void draw_map(BITMAP *buffer, int scroll, int view_width) const;
     // Fills the neighbourhood around the pixel (x, y); cells outside the map read 'X'.
     void get_env(char (*env)[3], int x, int y) const;
     unsigned int get_score() const { return score; }
@@ -127,6 +131,8 @@ private:
     const Player &followed_player() const;
     void draw_tiles(BITMAP *buffer, int scroll, int view_width) const;
     void draw_hud(BITMAP *buffer, int scroll) const;
+    void draw_things(BITMAP *buffer, int scroll) const;
+    void draw_player(BITMAP *buffer, const Player &player, int scroll) const;
 };
 
 #endif

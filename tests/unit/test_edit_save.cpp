@@ -127,7 +127,7 @@ TEST_F(EditSave, AtEveryStepOfASaveThePairLoadsAsTheOldLevelOrTheNew)
                                                     << now;
             if (fs::exists("work/x.lvl")) {
                 EXPECT_TRUE(level_check::check_file("work/x.lvl").empty())
-                    << level_check::message(level_check::check_file("work/x.lvl")[0], "work/x.lvl");
+                    << level_check::text(level_check::check_file("work/x.lvl")[0], "work/x.lvl");
             }
         });
         ASSERT_TRUE(edit.save(error)) << error;
