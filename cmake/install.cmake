@@ -48,16 +48,18 @@ endif()
 
 # The editor's launcher is made from dist/peelrun.in when it is installed, with the prefix that
 # `cmake --install` installs to (so `--prefix` is honoured); DESTDIR goes in front of where it is
-# written, never into what it names.
+# written, never into what it names. Each destination gets a folder of its own in the build
+# tree, so that installs of one build into two places at once cannot take each other's launcher.
 function(peelrun_install_launcher name program)
-    set(made ${CMAKE_BINARY_DIR}/launchers/${name})
     install(CODE "
         set(PEELRUN_NAME ${name})
         set(PEELRUN_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${PEELRUN_LIB_DIR}/${program}\")
         set(PEELRUN_MEDIA \"\${CMAKE_INSTALL_PREFIX}/${PEELRUN_DATA_DIR}/media\")
-        configure_file(\"${DIST_DIR}/peelrun.in\" \"${made}\" @ONLY)
+        string(MD5 destination \"\$ENV{DESTDIR}|\${CMAKE_INSTALL_PREFIX}\")
+        set(made \"${CMAKE_BINARY_DIR}/launchers/\${destination}/${name}\")
+        configure_file(\"${DIST_DIR}/peelrun.in\" \"\${made}\" @ONLY)
         file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${PEELRUN_GAMES_DIR}\" TYPE PROGRAM
-             FILES \"${made}\")")
+             FILES \"\${made}\")")
 endfunction()
 
 install(TARGETS peelrun DESTINATION ${PEELRUN_LIB_DIR})
