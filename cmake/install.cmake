@@ -37,6 +37,14 @@ file(RELATIVE_PATH PEELRUN_DATA_FROM_LAUNCHER /prefix/${PEELRUN_GAMES_DIR}
 target_compile_definitions(peelrun-launcher-installed PRIVATE
     PEELRUN_GAME_FROM_LAUNCHER="${PEELRUN_GAME_FROM_LAUNCHER}"
     PEELRUN_DATA_FROM_LAUNCHER="${PEELRUN_DATA_FROM_LAUNCHER}")
+# The editor plays a campaign through the launcher (F8): beside it in the build tree, by this path
+# from where it is installed.
+file(RELATIVE_PATH PEELRUN_LAUNCHER_FROM_EDITOR /prefix/${PEELRUN_LIB_DIR}
+     /prefix/${PEELRUN_GAMES_DIR}/peelrun)
+if(TARGET peelrun-edit)
+    target_compile_definitions(peelrun-edit PRIVATE
+        PEELRUN_LAUNCHER_FROM_EDITOR="${PEELRUN_LAUNCHER_FROM_EDITOR}")
+endif()
 
 # The editor's launcher is made from dist/peelrun.in when it is installed, with the prefix that
 # `cmake --install` installs to (so `--prefix` is honoured); DESTDIR goes in front of where it is

@@ -1,5 +1,8 @@
 #include "analysis/recording.h"
 
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -171,11 +174,15 @@ bool parse(const std::string &text, std::vector<Frame> &frames, std::string &err
 
 bool load(const std::string &path, std::vector<Stretch> &stretches, std::string &error)
 {
-    std::filebuf file;
-    if (!is_regular_file(path) || file.open(path, std::ios::in | std::ios::binary) == nullptr) {
+    // The file is opened once and read through that descriptor, so the file read is the one
+    // checked: a name swapped for a FIFO in between cannot make the read wait.
+    const RegularFile opened(path);
+    const int fd = opened.fd() < 0 ? -1 : dup(opened.fd());
+    if (fd < 0) {
         error = "cannot read " + path;
         return false;
     }
+    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in | std::ios::binary);
     if (!read(file, stretches, error)) {
         error = path + ": " + error;
         return false;
@@ -198,17 +205,26 @@ std::vector<Frame> frames_of(const std::vector<Stretch> &stretches)
     return frames;
 }
 
-std::string format(const std::vector<Frame> &frames)
+std::vector<Stretch> stretches_of(const std::vector<Frame> &frames)
 {
-    std::string text;
+    std::vector<Stretch> stretches;
     size_t i = 0;
     while (i < frames.size()) {
         size_t end = i + 1;
         while (end < frames.size() && frames[end] == frames[i]) {
             ++end;
         }
-        text += std::to_string(end - i) + " " + keys_of(frames[i]) + "\n";
+        stretches.push_back({static_cast<int>(end - i), frames[i]});
         i = end;
+    }
+    return stretches;
+}
+
+std::string format(const std::vector<Frame> &frames)
+{
+    std::string text;
+    for (const Stretch &stretch : stretches_of(frames)) {
+        text += std::to_string(stretch.frames) + " " + keys_of(stretch.keys) + "\n";
     }
     return text;
 }

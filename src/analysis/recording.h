@@ -52,7 +52,11 @@ bool load(const std::string &path, std::vector<Frame> &frames, std::string &erro
 // The frames of stretches, one after the other.
 std::vector<Frame> frames_of(const std::vector<Stretch> &stretches);
 
-// Writes frames as stretches, one line for every run of equal input words.
+// The stretches of frames: one for every run of equal input words, the lines a saved recording
+// of them holds.
+std::vector<Stretch> stretches_of(const std::vector<Frame> &frames);
+
+// Writes frames as stretches, one line each.
 std::string format(const std::vector<Frame> &frames);
 
 // Writes a recording file: the comment lines (each given without its "# "), then the frames.

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "analysis/level_check.h"
+#include "campaign/folder.h"
+#include "core/level_order.h"
+#include "edit/edited_campaign.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
 #include "edit/palette.h"
@@ -17,32 +20,32 @@ const int JUMP_MARGIN = 8;
 
 }  // namespace
 
-Editor::Editor(LevelEdit &edit, Level &media)
+Editor::Editor(LevelEdit &edit, Level &media, EditedCampaign *campaign)
     : edit_(edit),
+      campaign_(campaign),
       map_(media),
       painter_(edit),
       checks_(edit),
       search_(edit),
       panel_(edit, media, checks_, search_),
+      files_(edit),
+      regions_(edit),
       brush_(TILE_GROUND_TOP)
 {
-    std::string notes;
-    for (const std::string &note : edit_.notes()) {
-        notes += (notes.empty() ? "" : "; ") + note;
-    }
-    if (!notes.empty()) {
-        // A new level is no trouble; anything else opening found is.
-        say(notes, edit_.is_new() && edit_.notes().size() == 1 ? INFO : BAD);
-    }
-    recovery_ = edit_.recovery_found();
-    if (!recovery_.empty()) {
-        question_ = Question::RECOVER;
-    }
+    files_.set_campaign(campaign);
+    say(FileCommands::opened_message(edit_));
+    files_.check_recovery();
 }
 
 void Editor::say(const std::string &text, Tone tone)
 {
-    message_ = {text, tone};
+    say(Message{text, tone});
+}
+
+void Editor::say(const Message &message)
+{
+    message_ = message;
+    message_is_answer_ = false;
 }
 
 size_t Editor::max_scroll() const
@@ -59,129 +62,71 @@ void Editor::set_scroll(size_t column)
 
 // ---------------------------------------------------------------- keys
 
-Command Editor::key(int scancode, int shifts)
+Command Editor::key(int scancode, int shifts, int character)
 {
-    if (question_ != Question::NONE) {
-        return answer(scancode);
+    // F10 shows what a question or a prompt looks like too.
+    if (scancode == KEY_F10) {
+        return Command::SCREENSHOT;
+    }
+    if (files_.busy()) {
+        return carry_out(files_.key(scancode, shifts, character));
+    }
+    if (showing_keys_) {
+        showing_keys_ = false;
+        return Command::NONE;
     }
     if (shifts & KB_CTRL_FLAG) {
-        return control_key(scancode);
+        return control_key(scancode, shifts);
     }
     return plain_key(scancode);
 }
 
 Command Editor::close_requested()
 {
-    if (question_ == Question::RECOVER) {
-        // The copy stays for the next time the level is opened.
-        return Command::QUIT;
-    }
-    if (question_ != Question::NONE) {
-        return Command::NONE;
-    }
-    return ask_or_quit();
-}
-
-Command Editor::ask_or_quit()
-{
     release_buttons();
-    if (!edit_.modified()) {
-        return Command::QUIT;
-    }
-    question_ = Question::QUIT;
-    return Command::NONE;
+    return carry_out(files_.quit());
 }
 
-Command Editor::answer(int scancode)
+// What the file commands said, and what follows from them.
+Command Editor::carry_out(FileCommands::Outcome outcome)
 {
-    if (scancode == KEY_F10) {
-        return Command::SCREENSHOT;
+    Message said;
+    if (files_.take_message(said)) {
+        say(said);
     }
-    switch (question_) {
-    case Question::QUIT:
-        return quit_answer(scancode);
-    case Question::OVERWRITE:
-        return overwrite_answer(scancode);
-    case Question::RECOVER:
-        recover_answer(scancode);
-        return Command::NONE;
-    case Question::NONE:
-        break;
-    }
-    return Command::NONE;
-}
-
-Command Editor::quit_answer(int scancode)
-{
-    switch (scancode) {
-    case KEY_Y:
-        question_ = Question::NONE;
-        quit_after_save_ = true;
-        return save_then_quit();
-    case KEY_N:
-        question_ = Question::NONE;
+    switch (outcome) {
+    case FileCommands::Outcome::QUIT:
         return Command::QUIT;
-    case KEY_ESC:
-        question_ = Question::NONE;
+    case FileCommands::Outcome::PLAY:
+        return Command::PLAY_CAMPAIGN;
+    case FileCommands::Outcome::OPENED:
+        search_.cancel();
+        regions_.forget_level();
+        scroll_ = 0;
         return Command::NONE;
     default:
         return Command::NONE;
     }
 }
 
-// A save that the file's change on disk holds back asks first; the quit waits for that answer.
-Command Editor::save_then_quit()
+Command Editor::escape()
 {
-    const bool saved = save();
-    if (question_ == Question::OVERWRITE) {
-        return Command::NONE;
+    if (regions_.pasting()) {
+        regions_.cancel_paste();
+        say("no paste", INFO);
+    } else if (regions_.has_selection()) {
+        regions_.clear_selection();
+    } else if (searching()) {
+        search_.cancel();
+        say("cancelling the search...", INFO);
+    } else {
+        release_buttons();
+        return carry_out(files_.quit());
     }
-    quit_after_save_ = false;
-    return saved ? Command::QUIT : Command::NONE;
+    return Command::NONE;
 }
 
-Command Editor::overwrite_answer(int scancode)
-{
-    switch (scancode) {
-    case KEY_Y: {
-        question_ = Question::NONE;
-        const bool saved = save(true);
-        const bool quit = quit_after_save_ && saved;
-        quit_after_save_ = false;
-        return quit ? Command::QUIT : Command::NONE;
-    }
-    case KEY_N:
-    case KEY_ESC:
-        question_ = Question::NONE;
-        quit_after_save_ = false;
-        say("not saved: the file on disk is kept, and the level here", INFO);
-        return Command::NONE;
-    default:
-        return Command::NONE;
-    }
-}
-
-void Editor::recover_answer(int scancode)
-{
-    std::string error;
-    if (scancode == KEY_R) {
-        question_ = Question::NONE;
-        if (edit_.recover(error)) {
-            say("the unsaved work of " + recovery_ + " is back: Ctrl+S saves it", GOOD);
-        } else {
-            say(error, BAD);
-        }
-    } else if (scancode == KEY_D) {
-        question_ = Question::NONE;
-        if (edit_.discard_recovery(error)) {
-            say("the recovery copy " + recovery_ + " is discarded", INFO);
-        } else {
-            say(error, BAD);
-        }
-    }
-}
-
-Command Editor::control_key(int scancode)
+Command Editor::control_key(int scancode, int shifts)
 {
     release_buttons();
     switch (scancode) {
@@ -192,10 +137,32 @@ Command Editor::control_key(int scancode)
         say(edit_.redo() ? "redone" : "nothing to redo", INFO);
         break;
     case KEY_S:
-        save();
+        if (shifts & KB_SHIFT_FLAG) {
+            files_.save_as();
+        } else {
+            files_.save();
+        }
+        return carry_out(FileCommands::Outcome::NONE);
+    case KEY_O:
+        files_.open();
         break;
+    case KEY_N:
+        return carry_out(files_.start_new());
     case KEY_R:
         say(search_.save_recording());
+        break;
+    case KEY_PGUP:
+        return carry_out(files_.step(-1));
+    case KEY_PGDN:
+        return carry_out(files_.step(1));
+    case KEY_C:
+        say(regions_.copy());
+        break;
+    case KEY_X:
+        say(regions_.cut());
+        break;
+    case KEY_V:
+        say(regions_.start_paste());
         break;
     case KEY_RIGHT:
         edit_.add_column();
@@ -220,12 +187,10 @@ Command Editor::plain_key(int scancode)
     }
     switch (scancode) {
     case KEY_ESC:
-        if (searching()) {
-            search_.cancel();
-            say("cancelling the search...", INFO);
-            return Command::NONE;
-        }
-        return ask_or_quit();
+        return escape();
+    case KEY_F1:
+        showing_keys_ = true;
+        break;
     case KEY_G:
         grid_ = !grid_;
         break;
@@ -268,6 +233,13 @@ Command Editor::plain_key(int scancode)
         }
         play_column_ = column_at(pointer_x_);
         return Command::PLAY_HERE;
+    case KEY_F8:
+        if (searching()) {
+            say("the search is still running: Escape cancels it", BAD);
+            return Command::NONE;
+        }
+        release_buttons();
+        return carry_out(files_.play());
     case KEY_F7:
         if (!searching()) {
             release_buttons();
@@ -282,22 +254,17 @@ Command Editor::plain_key(int scancode)
     return Command::NONE;
 }
 
-bool Editor::save(bool overwrite_changed)
+// ---------------------------------------------------------------- the mouse
+
+int Editor::row_within(int y) const
 {
-    if (!overwrite_changed && !edit_.changed_on_disk().empty()) {
-        question_ = Question::OVERWRITE;
-        return false;
-    }
-    std::string error;
-    if (edit_.save(error, overwrite_changed)) {
-        say("saved " + edit_.path() + " and its companion", GOOD);
-        return true;
-    }
-    say(error + "; the level is kept here, unsaved", BAD);
-    return false;
+    return std::clamp(y, 0, MAP_HEIGHT - 1) / TILE_SIZE;
 }
 
-// ---------------------------------------------------------------- the mouse
+size_t Editor::column_within(int x) const
+{
+    return column_at(std::clamp(x, 0, WIDTH - 1));
+}
 
 void Editor::mouse_move(int x, int y)
 {
@@ -306,13 +273,16 @@ void Editor::mouse_move(int x, int y)
     if (painter_.painting()) {
         paint_to(x, y);
     }
+    if (regions_.dragging()) {
+        regions_.drag_to(row_within(y), column_within(x));
+    }
 }
 
 void Editor::mouse_down(Button button, int x, int y, int shifts)
 {
     pointer_x_ = x;
     pointer_y_ = y;
-    if (question_ != Question::NONE) {
+    if (files_.busy() || showing_keys_) {
         return;
     }
     if (Panel::in_palette(x, y)) {
@@ -324,11 +294,31 @@ void Editor::mouse_down(Button button, int x, int y, int shifts)
     if (!over_map(x, y)) {
         return;
     }
+    if (regions_.pasting()) {
+        if (button == LEFT) {
+            say(regions_.paste_at(y / TILE_SIZE, column_at(x)));
+        } else {
+            regions_.cancel_paste();
+            say("no paste", INFO);
+        }
+        return;
+    }
     if (button == MIDDLE || (button == LEFT && (shifts & KB_ALT_FLAG))) {
         pick(x, y);
         return;
     }
+    release_buttons();
     paint_button_ = button;
+    const int row = y / TILE_SIZE;
+    if (shifts & KB_SHIFT_FLAG) {
+        regions_.start_fill(row, column_at(x), button == LEFT ? brush_ : TILE_AIR);
+        return;
+    }
+    if (shifts & KB_CTRL_FLAG) {
+        regions_.start_select(row, column_at(x));
+        return;
+    }
+    regions_.clear_selection();
     painter_.start();
     paint_to(x, y);
 }
@@ -337,15 +327,23 @@ void Editor::mouse_up(Button button, int x, int y)
 {
     pointer_x_ = x;
     pointer_y_ = y;
-    if (painter_.painting() && button == paint_button_) {
+    if (button != paint_button_) {
+        return;
+    }
+    if (painter_.painting()) {
         paint_to(x, y);
         release_buttons();
+    }
+    if (regions_.dragging()) {
+        regions_.drag_to(row_within(y), column_within(x));
+        say(regions_.finish());
     }
 }
 
 void Editor::release_buttons()
 {
     painter_.stop();
+    regions_.cancel_drag();
 }
 
 void Editor::wheel(int notches)
@@ -405,11 +403,17 @@ void Editor::next_problem()
 bool Editor::poll()
 {
     Message answer;
-    if (!search_.take_answer(answer)) {
-        return false;
+    if (search_.take_answer(answer)) {
+        say(answer);
+        message_is_answer_ = true;
+        return true;
     }
-    say(answer);
-    return true;
+    // What the message said about the search's run goes with the run once the level changes.
+    if (message_is_answer_ && search_.verdict().text.empty()) {
+        say(Message());
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -429,10 +433,12 @@ void Editor::draw(BITMAP *buffer)
         shown.row = pointer_y_ / TILE_SIZE;
     }
     shown.scroll = scroll_;
+    shown.level = level_label();
     shown.message = message_;
     panel_.draw(buffer, shown);
-    if (question_ != Question::NONE) {
-        Panel::draw_question(buffer, question_lines());
+    files_.draw(buffer);
+    if (showing_keys_) {
+        Panel::draw_keys(buffer);
     }
     release_bitmap(buffer);
 }
@@ -451,29 +457,29 @@ void Editor::draw_map_marks(BITMAP *buffer)
         }
     }
     checks_.draw_marks(buffer, scroll_);
-    if (over_map(pointer_x_, pointer_y_) && question_ == Question::NONE) {
+    const bool on_map = over_map(pointer_x_, pointer_y_) && !files_.busy();
+    if (on_map && !regions_.pasting()) {
         const int x = pointer_x_ / TILE_SIZE * TILE_SIZE;
         const int y = pointer_y_ / TILE_SIZE * TILE_SIZE;
         rect(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, makecol(255, 255, 255));
     }
+    // A rectangle's outline goes over the pointer's cell, where a drag ends.
+    regions_.draw(buffer, scroll_, on_map, pointer_y_ / TILE_SIZE,
+                  on_map ? column_at(pointer_x_) : 0);
     search_.draw_path(buffer, scroll_);
     set_clip_rect(buffer, 0, 0, WIDTH - 1, HEIGHT - 1);
 }
 
-std::vector<std::string> Editor::question_lines() const
+std::string Editor::level_label() const
 {
-    switch (question_) {
-    case Question::QUIT:
-        return {"The level has unsaved changes.",
-                "Y: save and quit   N: quit without saving   Escape: go back"};
-    case Question::OVERWRITE:
-        return {edit_.changed_on_disk() + ".",
-                "Y: save over it   N or Escape: keep it, and the level here unsaved"};
-    case Question::RECOVER:
-        return {"Unsaved work of this level was kept in " + recovery_ + ".",
-                "R: recover it (unsaved until Ctrl+S)   D: discard the copy"};
-    case Question::NONE:
-        break;
+    if (!campaign_ || !campaign_->holds(edit_.path())) {
+        return edit_.path();
     }
-    return {};
+    const int level = campaign_->level();
+    std::string label = "campaign " + campaign_->name() + ", level " + std::to_string(level + 1) +
+                        " of " + std::to_string(LEVEL_COUNT) + ": " + level_name(level);
+    if (!stands_at(edit_.path())) {
+        label += " (the shipped one until saved)";
+    }
+    return label;
 }

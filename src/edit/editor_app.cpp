@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "edit/campaign_play.h"
+#include "edit/edited_campaign.h"
 #include "edit/editor.h"
 #include "edit/key_events.h"
 #include "edit/level_edit.h"
@@ -119,6 +121,30 @@ void play(Editor &editor, LevelEdit &edit, BITMAP *buffer, long column)
     editor.say(ending, Editor::INFO);
 }
 
+// The launcher that F8 plays the campaign through.
+std::string campaign_launcher;
+
+// The game takes the screen and the keyboard until it ends; the editor then goes on where it was.
+void play_in_game(Editor &editor, BITMAP *buffer)
+{
+    const CampaignPlay play =
+        play_campaign(campaign_launcher, editor.campaign()->name(), stop_asked);
+    drop_key_events();
+    drop_mouse_events();
+    editor.release_buttons();
+    editor.forget_drawn();
+    clear_bitmap(buffer);
+    if (!play.started) {
+        editor.say(play.said, Editor::BAD);
+    } else if (play.status == 0) {
+        editor.say("the game has ended: back to editing the campaign", Editor::INFO);
+    } else {
+        editor.say("the game ended with status " + std::to_string(play.status) +
+                       (play.said.empty() ? "" : ": " + play.said),
+                   Editor::BAD);
+    }
+}
+
 // Acts on a command; false when the editor is to quit.
 bool carry_out(Command command, Editor &editor, LevelEdit &edit, BITMAP *buffer)
 {
@@ -138,6 +164,9 @@ bool carry_out(Command command, Editor &editor, LevelEdit &edit, BITMAP *buffer)
         } else {
             editor.say(error, Editor::BAD);
         }
+        break;
+    case Command::PLAY_CAMPAIGN:
+        play_in_game(editor, buffer);
         break;
     case Command::NONE:
         break;
@@ -163,6 +192,11 @@ bool media_complete(const Level &media)
 
 }  // namespace
 
+std::string window_title(const std::string &path)
+{
+    return "Peel Run level editor: " + (path.empty() ? std::string("a new level") : path);
+}
+
 bool save_editor_screenshot(std::string &error)
 {
     if (!save_screen(SCREENSHOT, error)) {
@@ -172,10 +206,11 @@ bool save_editor_screenshot(std::string &error)
     return true;
 }
 
-int run_editor(LevelEdit &edit)
+int run_editor(LevelEdit &edit, EditedCampaign *campaign, const std::string &launcher)
 {
+    campaign_launcher = launcher;
     Level media;
-    Editor editor(edit, media);
+    Editor editor(edit, media, campaign);
     if (!media_complete(media)) {
         editor.say("some images of media/ did not load: run the editor where the game's media/ is",
                    Editor::BAD);
@@ -194,6 +229,8 @@ int run_editor(LevelEdit &edit)
     start_key_events();
     start_mouse_events();
     int wheel_z = mouse_z;
+    // The window's title names the file being edited, which Ctrl+O and Save As change.
+    std::string titled = edit.path();
 
     int status = 0;
     bool running = true;
@@ -231,9 +268,13 @@ int run_editor(LevelEdit &edit)
             Command command;
             {
                 std::lock_guard<std::recursive_timed_mutex> hold(level_lock);
-                command = editor.key(key.scancode, key.shifts);
+                command = editor.key(key.scancode, key.shifts, key.character);
             }
             running = carry_out(command, editor, edit, buffer);
+        }
+        if (edit.path() != titled) {
+            titled = edit.path();
+            set_window_title(window_title(titled).c_str());
         }
         // The editor reads its keys from its own queue; the buffer is only for play-tests.
         clear_keybuf();

@@ -1,12 +1,13 @@
 #ifndef EDIT_KEY_EVENTS_H
 #define EDIT_KEY_EVENTS_H
 
-// Every key press as Allegro's low-level keyboard callback sees it, with the Control and Alt
-// keys that were down at that moment, queued for the editor's loop. A quick Ctrl+S, whose
-// Control key is let go before the loop comes round, still counts as Ctrl+S.
+// Every key press as Allegro's keyboard callbacks see it, with the Control, Alt and Shift keys
+// that were down at that moment and the character it types, queued for the editor's loop. A
+// quick Ctrl+S, whose Control key is let go before the loop comes round, still counts as Ctrl+S.
 struct KeyEvent {
     int scancode;
-    int shifts;           // KB_CTRL_FLAG and KB_ALT_FLAG, as they were when the key went down
+    int shifts;     // KB_CTRL_FLAG, KB_ALT_FLAG and KB_SHIFT_FLAG, as they were when it went down
+    int character;  // what the keyboard's layout types with it, 0 for none
     unsigned long order;  // among the key and mouse events (next_event_order)
 };
 

@@ -96,6 +96,37 @@ bool LevelEdit::open(const std::string &path)
     return readable;
 }
 
+void LevelEdit::start_new()
+{
+    path_.clear();
+    file_ = LevelFile();
+    start_new_level();
+    notes_.clear();
+    unreadable_.clear();
+    listed_.clear();
+    is_new_ = true;
+    recovered_ = false;
+    level_stamp_ = FileStamp();
+    companion_stamp_ = FileStamp();
+    forget_history();
+    saved_id_ = current_id();
+    ++revision_;
+}
+
+bool LevelEdit::open_copy(const std::string &source, const std::string &path)
+{
+    if (!open(source)) {
+        return false;
+    }
+    // The file at path is not there: nothing a save would overwrite, no link to follow.
+    path_ = path;
+    level_stamp_ = stamp_of(path);
+    companion_stamp_ = stamp_of(companion_path(path));
+    notes_ = {"a copy of " + source + ": the first save puts it into " + path};
+    is_new_ = true;
+    return true;
+}
+
 void LevelEdit::forget_history()
 {
     done_.clear();
@@ -356,6 +387,72 @@ void LevelEdit::remove_column()
     end_stroke();
 }
 
+// ---------------------------------------------------------------- regions
+
+CellRect CellRect::between(int row0, size_t column0, int row1, size_t column1)
+{
+    CellRect rect;
+    rect.top = std::min(row0, row1);
+    rect.bottom = std::max(row0, row1);
+    rect.left = std::min(column0, column1);
+    rect.right = std::max(column0, column1);
+    return rect;
+}
+
+void LevelEdit::fill(int row0, size_t column0, int row1, size_t column1, char code)
+{
+    begin_stroke();
+    if (code == TILE_START) {
+        paint(row1, column1, code);
+    } else {
+        const CellRect rect = CellRect::between(row0, column0, row1, column1);
+        for (int r = std::max(rect.top, 0); r <= rect.bottom && r < MAP_ROWS; ++r) {
+            for (size_t c = rect.left; c <= rect.right && c < level_check::MAX_ROW_CELLS; ++c) {
+                paint(r, c, code);
+            }
+        }
+    }
+    end_stroke();
+}
+
+CellBlock LevelEdit::copy(const CellRect &rect) const
+{
+    CellBlock block;
+    for (int r = std::max(rect.top, 0); r <= rect.bottom && r < MAP_ROWS; ++r) {
+        const std::string &row = file_.rows[r];
+        std::string cells(rect.columns(), TILE_AIR);
+        if (rect.left < row.size()) {
+            row.copy(&cells[0], std::min(cells.size(), row.size() - rect.left), rect.left);
+        }
+        block.rows.push_back(std::move(cells));
+    }
+    return block;
+}
+
+void LevelEdit::cut(const CellRect &rect)
+{
+    begin_stroke();
+    for (int r = std::max(rect.top, 0); r <= rect.bottom && r < MAP_ROWS; ++r) {
+        const size_t end = std::min(rect.right + 1, file_.rows[r].size());
+        for (size_t c = rect.left; c < end; ++c) {
+            paint(r, c, TILE_AIR);
+        }
+    }
+    end_stroke();
+}
+
+void LevelEdit::paste(const CellBlock &block, int r, size_t column)
+{
+    begin_stroke();
+    for (size_t k = 0; k < block.rows.size() && r + static_cast<long>(k) < MAP_ROWS; ++k) {
+        const std::string &cells = block.rows[k];
+        for (size_t c = 0; c < cells.size() && column + c < level_check::MAX_ROW_CELLS; ++c) {
+            paint(r + static_cast<int>(k), column + c, cells[c]);
+        }
+    }
+    end_stroke();
+}
+
 bool LevelEdit::undo()
 {
     end_stroke();
@@ -457,16 +554,16 @@ std::string LevelEdit::marker_set_in_play() const
     return markers;
 }
 
-bool LevelEdit::refuse_save(std::string &error) const
+bool LevelEdit::refuse_save(const std::string &path, std::string &error) const
 {
-    if (!named()) {
+    if (path.empty()) {
         error = "the level has no file name: Save As (Ctrl+Shift+S) saves it under one";
         return true;
     }
-    const std::string companion = companion_path(path_);
+    const std::string companion = companion_path(path);
     std::string why;
-    if (!writes_stay_in_folder(path_, path_, why) ||
-        (!companion.empty() && !writes_stay_in_folder(path_, companion, why))) {
+    if (!writes_stay_in_folder(path, path, why) ||
+        (!companion.empty() && !writes_stay_in_folder(path, companion, why))) {
         error = "cannot save " + why + "; Save As saves the level elsewhere";
         return true;
     }
@@ -491,19 +588,19 @@ std::string LevelEdit::changed_on_disk() const
 }
 
 // A file this save renamed is the editor's own again.
-void LevelEdit::restamp(SaveStep step)
+void LevelEdit::restamp(const std::string &path, SaveStep step)
 {
     if (step == SaveStep::LEVEL_RENAMED) {
-        level_stamp_ = stamp_of(path_);
+        level_stamp_ = stamp_of(path);
     } else if (step != SaveStep::TEMPORARIES_WRITTEN) {
-        companion_stamp_ = stamp_of(companion_path(path_));
+        companion_stamp_ = stamp_of(companion_path(path));
     }
 }
 
 bool LevelEdit::save(std::string &error, bool overwrite_changed)
 {
     end_stroke();
-    if (refuse_save(error)) {
+    if (refuse_save(path_, error)) {
         return false;
     }
     if (!overwrite_changed) {
@@ -513,11 +610,48 @@ bool LevelEdit::save(std::string &error, bool overwrite_changed)
             return false;
         }
     }
+    if (!write_pair(path_, file_.marker_set, error)) {
+        return false;
+    }
+    if (recovered_) {
+        std::string ignored;
+        discard_recovery(ignored);
+        recovered_ = false;
+    }
+    return true;
+}
+
+bool LevelEdit::save_as(const std::string &path, std::string &error)
+{
+    end_stroke();
+    if (refuse_save(path, error)) {
+        return false;
+    }
+    // The pair on disk at the new name, if any, is the one a killed save must leave loadable.
+    LevelFile there;
+    read_level_file(path, there);
+    if (!write_pair(path, there.marker_set, error)) {
+        return false;
+    }
+    // The work of a recovery copy is saved now, under the new name.
+    if (recovered_) {
+        std::string ignored;
+        discard_recovery(ignored);
+        recovered_ = false;
+    }
+    path_ = path;
+    is_new_ = false;
+    return true;
+}
+
+bool LevelEdit::write_pair(const std::string &path, const std::string &old_markers,
+                           std::string &error)
+{
     const std::string markers = marker_set_to_save();
     const std::string end = companion_end_to_save();
-    const LevelPair pair{path_, level_pieces(file_), file_.marker_set, markers, end};
-    const bool saved = save_level_pair(pair, error, [this](SaveStep step) {
-        restamp(step);
+    const LevelPair pair{path, level_pieces(file_), old_markers, markers, end};
+    const bool saved = save_level_pair(pair, error, [this, &path](SaveStep step) {
+        restamp(path, step);
         if (save_watch_) {
             save_watch_(step);
         }
@@ -530,11 +664,6 @@ bool LevelEdit::save(std::string &error, bool overwrite_changed)
     file_.after_markers = end;
     listed_ = markers;
     saved_id_ = current_id();
-    if (recovered_) {
-        std::string ignored;
-        discard_recovery(ignored);
-        recovered_ = false;
-    }
     return true;
 }
 

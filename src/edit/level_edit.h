@@ -8,6 +8,26 @@
 #include "edit/level_file.h"
 #include "edit/level_save.h"
 
+// The rectangle of cells between two corner cells, given either way round.
+struct CellRect {
+    int top = 0;
+    int bottom = 0;
+    size_t left = 0;
+    size_t right = 0;
+
+    static CellRect between(int row0, size_t column0, int row1, size_t column1);
+    int rows() const { return bottom - top + 1; }
+    size_t columns() const { return right - left + 1; }
+};
+
+// Cells copied out of a level, the top row first: rows of one length.
+struct CellBlock {
+    std::vector<std::string> rows;
+
+    bool empty() const { return rows.empty(); }
+    size_t width() const { return rows.empty() ? 0 : rows[0].size(); }
+};
+
 // The level being edited: its two files, the changes made to them and the way back. Every
 // change is kept as the cells it changed, so undo reaches back to the opening of the level in
 // memory that grows with what was changed, not with the size of the level.
@@ -29,6 +49,12 @@ public:
     // read error) opens nothing under its name: the level is a new one with no file name, the
     // first note says why, and open returns false. Clears the history.
     bool open(const std::string &path);
+    // Starts a new level of air over ground with no file name (Ctrl+N). Clears the history.
+    void start_new();
+    // Opens the level file source as the level to be saved at path, a file that is not there
+    // yet: a campaign's copy of a shipped level. The first save writes it to path. False, as
+    // open, when source is there but cannot be read.
+    bool open_copy(const std::string &source, const std::string &path);
 
     // The level file's path; empty for a level with no file name.
     const std::string &path() const { return path_; }
@@ -54,6 +80,21 @@ public:
     void paint(int r, size_t column, char code);
     void end_stroke();
     bool in_stroke() const { return stroke_open_; }
+
+    // The region tools, a step each. Cells are painted as paint() paints them: past the end of
+    // a row they grow the shorter rows first, and rows beyond the map or cells beyond the
+    // longest row allowed are left out.
+    //
+    // Fills the rectangle between two corner cells with a code. The start, of which a level
+    // keeps one, goes to the second corner alone (where a drag ended), and the rest of the
+    // rectangle stays as it was.
+    void fill(int row0, size_t column0, int row1, size_t column1, char code);
+    // The cells of a rectangle; a cell past the end of its row is copied as air.
+    CellBlock copy(const CellRect &rect) const;
+    // Turns the cells of a rectangle to air; past the end of a row there is nothing to cut.
+    void cut(const CellRect &rect);
+    // Paints a block with its top left cell at a cell. A start in it moves the level's start.
+    void paste(const CellBlock &block, int r, size_t column);
 
     // One cell of air more, or one cell less, at the end of every row: a step each.
     void add_column();
@@ -84,6 +125,10 @@ public:
     // Why a save would overwrite what someone else wrote: the file that changed on disk since
     // the level was opened or saved, in a sentence; empty when neither did.
     std::string changed_on_disk() const;
+    // Saves the two files under another name, in the same order and with the same refusals but
+    // the change on disk (a file at the new name is the caller's to ask about), and goes on
+    // editing that file. On failure the level keeps its name and its changes.
+    bool save_as(const std::string &path, std::string &error);
     // Writes the same two files under another name, as a save would write them; the level stays
     // modified.
     bool write_copy(const std::string &path, std::string &error) const;
@@ -150,8 +195,9 @@ private:
     void set_cell(int r, size_t column, char code);
     void grow_to(size_t length);
     void clear_other_starts(int r, size_t column);
-    bool refuse_save(std::string &error) const;
-    void restamp(SaveStep step);
+    bool refuse_save(const std::string &path, std::string &error) const;
+    bool write_pair(const std::string &path, const std::string &old_markers, std::string &error);
+    void restamp(const std::string &path, SaveStep step);
     unsigned long current_id() const { return done_.empty() ? 0 : done_.back().id; }
 
     std::string path_;

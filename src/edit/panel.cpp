@@ -3,7 +3,9 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "edit/key_list.h"
 #include "edit/level_edit.h"
 #include "edit/live_checks.h"
 #include "edit/map_view.h"
@@ -11,6 +13,7 @@
 #include "edit/screen_layout.h"
 #include "edit/search.h"
 #include "edit/solve_job.h"
+#include "edit/text_prompt.h"
 #include "world/level.h"
 
 namespace {
@@ -34,10 +37,16 @@ const int SIDE_LEFT = 620;
 const int FILE_LINE = 534;
 const int CHECK_LINE = 546;
 const int MESSAGE_LINE = 558;
+// The search's progress, or its verdict and what follows from it.
 const int PROGRESS_LINE = 570;
-const int HELP_LINE = 582;
+const int VERDICT_NOTE_LINE = 581;
+const int HELP_LINE = 592;
 
 const int PROGRESS_WIDTH = 300;
+
+// The prompt's box over the map, and the lines of names it lists at most.
+const int PROMPT_TOP = 150;
+const size_t PROMPT_MATCH_LINES = 8;
 
 int colour(int r, int g, int b)
 {
@@ -56,11 +65,25 @@ int tone_colour(Message::Tone tone)
     }
 }
 
+// The characters a line of text holds from the panel's left edge to the window's right edge:
+// enough for the longest verdict of the search (four digits of frames, two shares of 100 %).
+const size_t LINE_ROOM = (WIDTH - PANEL_LEFT) / TEXT_HEIGHT;
+
 // A line of text cut to the width of the window.
 std::string fitted(const std::string &text)
 {
-    const size_t room = WIDTH / TEXT_HEIGHT - 2;
-    return text.size() <= room ? text : text.substr(0, room - 3) + "...";
+    return text.size() <= LINE_ROOM ? text : text.substr(0, LINE_ROOM - 3) + "...";
+}
+
+// Where a line too long for the window breaks: at its last space that leaves the first part
+// whole; the text's length when it fits or has no such space.
+size_t split_point(const std::string &text)
+{
+    if (text.size() <= LINE_ROOM) {
+        return text.size();
+    }
+    const size_t space = text.rfind(' ', LINE_ROOM);
+    return space == std::string::npos || space == 0 ? text.size() : space;
 }
 
 void print(BITMAP *buffer, int x, int y, int text_colour, const std::string &text)
@@ -110,9 +133,12 @@ Panel::Text Panel::text_of(const Shown &shown) const
         text.cell = "cell: " + std::to_string(shown.column) + ", " + std::to_string(shown.row);
     }
     text.width = "width: " + std::to_string(edit_.width());
-    text.file = edit_.path() + (edit_.modified() ? " (modified)" : "") + "   columns " +
-                std::to_string(shown.scroll) + "-" +
-                std::to_string(shown.scroll + layout::VIEW_COLUMNS - 1);
+    // The range ends at the level's last column, short of the one past it that stays in view.
+    const size_t width = std::max(edit_.width(), size_t(1));
+    const size_t last = std::min(shown.scroll + layout::VIEW_COLUMNS - 1, width - 1);
+    text.file = (shown.level.empty() ? "a new level without a name" : shown.level) +
+                (edit_.modified() ? " (modified)" : "") + "   columns " +
+                std::to_string(shown.scroll) + "-" + std::to_string(std::max(last, shown.scroll));
     const std::vector<FoundProblem> &problems = checks_.found();
     const int focused = checks_.focused();
     if (problems.empty()) {
@@ -128,15 +154,21 @@ Panel::Text Panel::text_of(const Shown &shown) const
     }
     if (search_.running()) {
         text.search_frames = search_.frames_searched();
-        text.search = "frame " + std::to_string(text.search_frames) + ", column " +
-                      std::to_string(search_.best_column()) + "; Escape cancels";
+        text.search = search_.measuring()
+                          ? "a run found: measuring how forgiving it is; Escape cancels"
+                          : "frame " + std::to_string(text.search_frames) + ", column " +
+                                std::to_string(search_.best_column()) + "; Escape cancels";
+    } else {
+        text.verdict = search_.verdict();
+        text.verdict_note = search_.verdict_note();
     }
     return text;
 }
 
 std::string Panel::Text::key() const
 {
-    return brush + '\n' + cell + '\n' + width + '\n' + file + '\n' + check + '\n' + search;
+    return brush + '\n' + cell + '\n' + width + '\n' + file + '\n' + check + '\n' + search + '\n' +
+           verdict.text + static_cast<char>('0' + verdict.tone) + '\n' + verdict_note;
 }
 
 // The panel changes far less often than the map: it is drawn into a picture of its own when
@@ -205,7 +237,15 @@ void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text)
     const int grey = colour(170, 170, 170);
     print(panel, PANEL_LEFT, FILE_LINE - MAP_HEIGHT, white, text.file);
     print(panel, PANEL_LEFT, CHECK_LINE - MAP_HEIGHT, tone_colour(text.check_tone), text.check);
-    print(panel, PANEL_LEFT, MESSAGE_LINE - MAP_HEIGHT, tone_colour(message.tone), message.text);
+    // A long message goes on in the line below it while no search or verdict holds that line.
+    const bool line_free = text.search_frames < 0 && text.verdict.text.empty();
+    const size_t split = line_free ? split_point(message.text) : message.text.size();
+    print(panel, PANEL_LEFT, MESSAGE_LINE - MAP_HEIGHT, tone_colour(message.tone),
+          message.text.substr(0, split));
+    if (split < message.text.size()) {
+        print(panel, PANEL_LEFT, PROGRESS_LINE - MAP_HEIGHT, tone_colour(message.tone),
+              message.text.substr(split + 1));
+    }
     if (text.search_frames >= 0) {
         const int y = PROGRESS_LINE - MAP_HEIGHT;
         const int done = std::min(text.search_frames, SolveJob::FRAME_LIMIT);
@@ -214,12 +254,14 @@ void Panel::draw_status(BITMAP *panel, const Message &message, const Text &text)
                  PANEL_LEFT + 1 + PROGRESS_WIDTH * done / SolveJob::FRAME_LIMIT,
                  y + TEXT_HEIGHT - 1, colour(80, 160, 255));
         print(panel, PANEL_LEFT + PROGRESS_WIDTH + 12, y, white, text.search);
+    } else {
+        print(panel, PANEL_LEFT, PROGRESS_LINE - MAP_HEIGHT, tone_colour(text.verdict.tone),
+              text.verdict.text);
+        print(panel, PANEL_LEFT, VERDICT_NOTE_LINE - MAP_HEIGHT, tone_colour(Message::BAD),
+              text.verdict_note);
     }
     print(panel, PANEL_LEFT, HELP_LINE - MAP_HEIGHT, grey,
-          "left paints, right air, middle/Alt+left picks; wheel, arrows, PgUp/PgDn, Home/End "
-          "scroll");
-    print(panel, PANEL_LEFT, HELP_LINE + 10 - MAP_HEIGHT, grey,
-          "^Z/^Y undo/redo ^S save ^Left/^Right column G grid F3 problem F5/F6 play F7 finish? "
+          "F1 every key  ^O open ^S save ^Z undo  Shift/Ctrl+drag rectangle  F5 play F7 finish?  "
           "Esc");
 }
 
@@ -239,5 +281,89 @@ void Panel::draw_question(BITMAP *buffer, const std::vector<std::string> &lines)
     for (size_t i = 0; i < lines.size(); ++i) {
         textout_centre_ex(buffer, font, fitted(lines[i]).c_str(), WIDTH / 2,
                           top + 16 + 24 * static_cast<int>(i), yellow, -1);
+    }
+}
+
+void Panel::draw_prompt(BITMAP *buffer, const TextPrompt &prompt, const std::string &enter_does)
+{
+    const int left = 40;
+    const int top = PROMPT_TOP;
+    const int right = WIDTH - 40;
+    const int yellow = colour(255, 255, 0);
+    const int white = colour(255, 255, 255);
+    const int black = colour(0, 0, 0);
+    const int field_left = left + 12;
+    const int field_right = right - 12;
+    const size_t room = static_cast<size_t>(field_right - field_left - 8) / TEXT_HEIGHT;
+
+    // The names Tab listed, as many lines of them as the box holds.
+    std::vector<std::string> lines;
+    std::string line;
+    size_t listed = 0;
+    for (const std::string &name : prompt.matches()) {
+        if (!line.empty() && line.size() + 2 + name.size() > room) {
+            if (lines.size() + 1 == PROMPT_MATCH_LINES) {
+                break;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : "  ") + name;
+        ++listed;
+    }
+    if (listed < prompt.matches().size()) {
+        line += "  ... " + std::to_string(prompt.matches().size() - listed) + " more";
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    if (!prompt.note().empty()) {
+        lines.push_back(prompt.note());
+    }
+
+    const int bottom = top + 60 + static_cast<int>(lines.size()) * 12;
+    rectfill(buffer, left, top, right, bottom, black);
+    rect(buffer, left, top, right, bottom, yellow);
+    print(buffer, field_left, top + 10, yellow, prompt.question());
+    print(buffer, field_left, top + 22, colour(170, 170, 170),
+          "Tab completes a file name, " + enter_does + ", Escape cancels");
+    const int field_top = top + 36;
+    rect(buffer, field_left, field_top, field_right, field_top + TEXT_HEIGHT + 5, white);
+    size_t cursor = 0;
+    const std::string shown = prompt.shown(room, cursor);
+    const int text_x = field_left + 4;
+    const int text_y = field_top + 3;
+    textout_ex(buffer, font, shown.c_str(), text_x, text_y, white, -1);
+    // The cursor is a block with the character under it in black.
+    const int cursor_x = text_x + static_cast<int>(cursor) * TEXT_HEIGHT;
+    rectfill(buffer, cursor_x, text_y - 1, cursor_x + TEXT_HEIGHT - 1, text_y + TEXT_HEIGHT, white);
+    if (cursor < shown.size()) {
+        const char under[2] = {shown[cursor], '\0'};
+        textout_ex(buffer, font, under, cursor_x, text_y, black, -1);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool is_note = !prompt.note().empty() && i + 1 == lines.size();
+        print(buffer, field_left, field_top + 22 + static_cast<int>(i) * 12,
+              is_note ? colour(255, 80, 80) : white, lines[i]);
+    }
+}
+
+void Panel::draw_keys(BITMAP *buffer)
+{
+    const int left = 24;
+    const int top = 12;
+    const int keys_x = left + 16;
+    const int does_x = keys_x + 34 * TEXT_HEIGHT;
+    const int line = 12;
+    const int bottom = top + 36 + static_cast<int>(EDITOR_KEY_COUNT) * line;
+    const int yellow = colour(255, 255, 0);
+    const int white = colour(255, 255, 255);
+    rectfill(buffer, left, top, WIDTH - left, bottom, colour(0, 0, 0));
+    rect(buffer, left, top, WIDTH - left, bottom, yellow);
+    print(buffer, keys_x, top + 10, yellow, "The editor's keys (any key goes back)");
+    for (size_t i = 0; i < EDITOR_KEY_COUNT; ++i) {
+        const int y = top + 30 + static_cast<int>(i) * line;
+        print(buffer, keys_x, y, yellow, EDITOR_KEYS[i].keys);
+        print(buffer, does_x, y, white, EDITOR_KEYS[i].does);
     }
 }

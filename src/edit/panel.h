@@ -13,6 +13,7 @@ class Level;
 class LevelEdit;
 class LiveChecks;
 class Search;
+class TextPrompt;
 
 // The panel below the map: the palette, the brush, the cell under the pointer and the width,
 // the file, the checks' verdict, the message, the search's progress and the keys; and the
@@ -26,6 +27,7 @@ public:
         size_t column = 0;
         int row = 0;
         size_t scroll = 0;
+        std::string level;  // what the file line calls the level
         Message message;
     };
 
@@ -47,11 +49,20 @@ public:
 
     // A question over the map: its first line, then its answers' keys, in a box.
     static void draw_question(BITMAP *buffer, const std::vector<std::string> &lines);
+    // A prompt over the map: its question, the line typed with its cursor, and the names Tab
+    // listed or what it said. enter_does says what Enter does with the line.
+    static void draw_prompt(BITMAP *buffer, const TextPrompt &prompt,
+                            const std::string &enter_does);
+    // Every key of the editor, over the map (F1).
+    static void draw_keys(BITMAP *buffer);
 
 private:
     struct Text {
         std::string brush, cell, width, file, check, search;
         Message::Tone check_tone = Message::GOOD;
+        // The search's answer for the level as it is, and what follows from it.
+        Message verdict;
+        std::string verdict_note;
         int search_frames = -1;  // frames searched, or -1 with no search running
         std::string key() const;
     };

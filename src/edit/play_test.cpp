@@ -97,14 +97,15 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
     const int note = makecol(255, 255, 255);
     PlayPass play;
     const PlayPass::Frame frame = [&](int *inputs) {
+        watch_.before(*level_);
         const int status = level_->update(inputs);
+        watch_.after(*level_);
         level_->draw(view, VIEW_WIDTH);
         textout_ex(buffer, font,
                    "Play-test: arrows and Enter, A D W and left Ctrl; Escape returns to the "
                    "editor",
                    8, NOTE_Y, note, -1);
         blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
-        ++frames_;
         return status;
     };
     int status = PLAY_ON;
@@ -117,7 +118,7 @@ std::string PlayTest::run(BITMAP *buffer, const std::atomic<bool> &stop)
     clear_keybuf();
     ended_by_itself_ = !stop && !play.escaped();
     return stop ? "the play-test ended with the window's close button"
-                : ending(status, play.escaped());
+                : watch_.ending(*level_, status, play.escaped());
 }
 
 void PlayTest::hold_last_frame(BITMAP *buffer, const std::string &ending,
@@ -133,20 +134,4 @@ void PlayTest::hold_last_frame(BITMAP *buffer, const std::string &ending,
         rest(PASS_MS);
     }
     clear_keybuf();
-}
-
-std::string PlayTest::ending(int status, bool escaped) const
-{
-    const std::string after = " after " + std::to_string(frames_) + " frames, score " +
-                              std::to_string(level_->get_score());
-    if (status == LEVEL_COMPLETE) {
-        return "play-test: the level was completed" + after;
-    }
-    if (escaped) {
-        return "play-test: ended with Escape" + after;
-    }
-    if (level_->time_left <= 0) {
-        return "play-test: the time ran out" + after;
-    }
-    return "play-test: no player was left" + after;
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "edit/play_watch.h"
+
 struct BITMAP;
 class Level;
 class LevelEdit;
@@ -29,7 +31,7 @@ public:
     // Plays until the end, drawing into buffer and copying it to the screen; a set stop flag
     // (the window's close button) ends it too. The level is drawn as the game draws it, with
     // the game's camera, into a 640 x 480 view centred in the buffer's width, the rest black.
-    // Returns a sentence on how it ended.
+    // Returns a sentence on how it ended and where (PlayWatch).
     std::string run(BITMAP *buffer, const std::atomic<bool> &stop);
     // The play-test ended by itself: the level was completed, or the game was over without
     // Escape (no player left, the time ran out).
@@ -46,11 +48,10 @@ public:
 
 private:
     static bool free_cell(const Level &level, long column, int r);
-    std::string ending(int status, bool escaped) const;
 
     std::string cannot_start_;
     std::unique_ptr<Level> level_;
-    int frames_ = 0;
+    PlayWatch watch_;
     bool ended_by_itself_ = false;
 };
 

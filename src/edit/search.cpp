@@ -7,6 +7,7 @@
 #include "edit/level_edit.h"
 #include "edit/screen_layout.h"
 #include "edit/solve_job.h"
+#include "analysis/slack.h"
 
 namespace {
 
@@ -62,15 +63,44 @@ bool Search::take_answer(Message &answer)
         return false;
     }
     answer_said_ = true;
-    const solver::Result &result = job_->result();
-    if (result.found) {
-        answer = {"finishable: " + result.message + "; Ctrl+R saves it as " +
-                      recording_path(edit_.path()),
-                  Message::GOOD};
+    if (!answer_current()) {
+        answer = {"the search has ended, but the level has changed since: F7 searches again",
+                  Message::INFO};
+    } else if (job_->result().found) {
+        answer = {
+            edit_.path().empty()
+                ? "the search found a run: Ctrl+R saves it beside the level once it is saved"
+                : "the search found a run: Ctrl+R saves it as " + recording_path(edit_.path()),
+            Message::GOOD};
+    } else if (job_->result().outcome == solver::Outcome::CANCELLED) {
+        answer = {"the search was cancelled", Message::INFO};
     } else {
-        answer = {result.message, Message::BAD};
+        answer = {"the search found no run: orange is its most promising try", Message::BAD};
     }
     return true;
+}
+
+Message Search::verdict() const
+{
+    if (!answer_current()) {
+        return {};
+    }
+    const solver::Result &result = job_->result();
+    if (result.found) {
+        return {job_->verdict(), job_->too_tight() ? Message::BAD : Message::GOOD};
+    }
+    return {result.message,
+            result.outcome == solver::Outcome::CANCELLED ? Message::INFO : Message::BAD};
+}
+
+std::string Search::verdict_note() const
+{
+    return answer_current() ? slack::tightness(job_->slack()) : "";
+}
+
+bool Search::measuring() const
+{
+    return running() && job_->measuring();
 }
 
 // The search's answer holds for the level it searched: once the level changes, it is not shown.

@@ -26,8 +26,16 @@ public:
     void cancel();
     int frames_searched() const;
     int best_column() const;
-    // The answer of a search that has ended, once; false while there is none to say.
+    // What to say when a search has ended, once; false while there is nothing to say.
     bool take_answer(Message &answer);
+    // The answer for the level as it is, for the panel's verdict line: "finishable: 221 frames;
+    // a 1-frame pause anywhere still finishes in 41 % of places, 3 frames in 35 %", or what the
+    // search found instead. Empty while none holds: no search has ended since the last change.
+    Message verdict() const;
+    // What follows from the verdict: that the run found is too tight for a person; "" else.
+    std::string verdict_note() const;
+    // The search is measuring the slack of the run it found.
+    bool measuring() const;
     // Ctrl+R: saves the run found for the level as it is beside the level file.
     Message save_recording() const;
 
@@ -35,6 +43,7 @@ public:
     void draw_path(BITMAP *buffer, size_t scroll) const;
 
 private:
+    // The search has ended for the level as it is.
     bool answer_current() const;
 
     const LevelEdit &edit_;

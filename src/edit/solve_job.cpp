@@ -2,6 +2,7 @@
 
 #include "edit/level_copy.h"
 #include "world/level.h"
+#include "analysis/slack.h"
 
 namespace {
 
@@ -18,12 +19,40 @@ std::unique_ptr<SolveJob> SolveJob::start(const LevelEdit &edit)
     job->options_.frames = FRAME_LIMIT;
     job->options_.memory_cap = SEARCH_MEMORY;
     SolveJob *running = job.get();
-    job->thread_ = std::thread([running] {
-        running->result_ = solver::solve(*running->level_, running->options_, &running->cancel_,
-                                         &running->progress_);
-        running->done_ = true;
-    });
+    job->thread_ = std::thread([running] { running->run(); });
     return job;
+}
+
+// solve gives the level back as it was, so the slack runs start where the search started.
+void SolveJob::run()
+{
+    result_ = solver::solve(*level_, options_, &cancel_, &progress_);
+    if (result_.found) {
+        measuring_ = true;
+        slack_ = slack::measure(*level_, recording::stretches_of(result_.frames),
+                                slack::default_pauses(), &cancel_);
+        if (cancel_) {
+            slack_.clear();
+        }
+        measuring_ = false;
+    }
+    done_ = true;
+}
+
+std::string SolveJob::verdict() const
+{
+    if (!result_.found) {
+        return result_.message;
+    }
+    std::string text = "finishable: " + std::to_string(result_.frames.size()) + " frames";
+    text += "; " + (slack_.empty() ? "its slack was not measured: the search was cancelled"
+                                   : slack::sentence(slack_));
+    return text;
+}
+
+bool SolveJob::too_tight() const
+{
+    return slack::too_tight(slack_);
 }
 
 SolveJob::~SolveJob()

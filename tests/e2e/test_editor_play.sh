@@ -65,20 +65,20 @@ hold Escape 0.3
 wait_screen_text 5 left 8 "$MESSAGE_LINE" "$WHITE" "play-test: ended with Escape"
 ok "F6 plays from the column under the pointer"
 
-# Walking right from the start ends in the pit, and the game with it. The last frame stays with
-# the ending below it until a key is pressed after the end: the Right still held does not count,
-# and the Escape meant for the play-test only goes back to editing.
+# Walking right from the start ends in the pit, and the game with it, and the editor says where.
+# The last frame stays with the ending below it until a key is pressed after the end: the Right
+# still held does not count, and the Escape meant for the play-test only goes back to editing.
+ENDING="play-test: player 0 fell out of the map at column 11 after "
 press F5
 wait_screen_text 5 left $((VIEW_LEFT + 16)) 16 "$YELLOW" "SCORE: 0"
 key_down Right
 shown=0
-wait_until 15 screen_has_text left 8 "$MESSAGE_LINE" "$WHITE" "play-test: no player was left" ||
-    shown=$?
-[ "$shown" -eq 0 ] || fail "the play-test did not end when the player fell out of the map"
+wait_until 15 screen_has_text left 8 "$MESSAGE_LINE" "$WHITE" "$ENDING" || shown=$?
+[ "$shown" -eq 0 ] || fail "the play-test did not end with the fall into the pit at column 11"
 sleep 0.5
 key_up Right
 capture screen.tga
-has_text screen.tga left 8 "$MESSAGE_LINE" "$WHITE" "play-test: no player was left" ||
+has_text screen.tga left 8 "$MESSAGE_LINE" "$WHITE" "$ENDING" ||
     fail "the key held from play took the ending away"
 ok "the end of the game holds the last frame with the ending"
 
@@ -86,7 +86,7 @@ press Escape
 sleep 0.5
 game_running || fail "the Escape after the play-test's end quit the editor"
 editor_shot
-expect_text editor.tga left 8 "$MESSAGE_LINE" "$WHITE" "play-test: no player was left"
+expect_text editor.tga left 8 "$MESSAGE_LINE" "$WHITE" "$ENDING"
 expect_text editor.tga left 8 "$FILE_LINE" "$WHITE" "media/play.lvl   columns 0-24"
 ok "Escape after a play-test that ended by itself returns to editing; the editor still runs"
 

@@ -48,10 +48,11 @@ cell_y() {
     echo $(($1 * 32 + 16))
 }
 
-# editor_start FILE: starts the editor on FILE in the work directory and waits until it answers
-# F10 with a screenshot. The helpers of lib.sh that talk to "the game" then talk to it.
+# editor_start FILE, or editor_start --campaign NAME: starts the editor on FILE (or the campaign)
+# in the work directory and waits until it answers F10 with a screenshot. The helpers of lib.sh
+# that talk to "the game" then talk to it.
 editor_start() {
-    "$PEELRUN_EDIT" "$1" >game.log 2>&1 &
+    "$PEELRUN_EDIT" "$@" >game.log 2>&1 &
     GAME_PID=$!
     rm -f editor.tga
     local deadline=$(($(date +%s) + 20))

@@ -170,8 +170,13 @@ prefix=$moved media=$moved/share/games/peelrun/media
 run HOME="$scratch/my home peelrun"
 expect_ran_in "$scratch/my home peelrun/.local/share/peelrun" "moved elsewhere"
 listed=$(env -i HOME="$scratch/my home peelrun" "$moved/games/peelrun" --list | cut -f 4)
-[ "$listed" = "$moved/share/games/peelrun/campaigns/default" ] ||
-    fail "moved elsewhere: --list shows the campaigns in '$listed'"
+# Every campaign that the repository ships in campaigns/, as installed there, by name.
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+shipped=$(for text in "$source_dir"/campaigns/*/campaign.txt; do
+    echo "$moved/share/games/peelrun/campaigns/$(basename "$(dirname "$text")")"
+done | LC_ALL=C sort)
+[ "$listed" = "$shipped" ] ||
+    fail "moved elsewhere: --list shows the campaigns in '$listed', not '$shipped'"
 ok "the installed peelrun finds the game, the data and the campaigns from where it is"
 
 [ "$failures" -eq 0 ]

@@ -262,6 +262,26 @@ std::string describe(Rgb c)
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
+bool shows_text(BITMAP *bitmap, int x, int y, Rgb colour, const std::string &text)
+{
+    BITMAP *glyphs = create_bitmap_ex(24, text_length(font, text.c_str()), text_height(font));
+    if (!glyphs) {
+        return false;
+    }
+    const int blank = makecol24(0, 0, 0);
+    clear_to_color(glyphs, blank);
+    textout_ex(glyphs, font, text.c_str(), 0, 0, makecol24(255, 255, 255), -1);
+    bool shows = true;
+    for (int gy = 0; gy < glyphs->h && shows; ++gy) {
+        for (int gx = 0; gx < glyphs->w && shows; ++gx) {
+            const bool ink = getpixel(glyphs, gx, gy) != blank;
+            shows = ink == same(pixel(bitmap, x + gx, y + gy), colour);
+        }
+    }
+    destroy_bitmap(glyphs);
+    return shows;
+}
+
 int differing_pixels(BITMAP *a, BITMAP *b)
 {
     int count = 0;

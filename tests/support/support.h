@@ -111,6 +111,10 @@ inline testing::AssertionResult pixel_is(BITMAP *bitmap, int x, int y, Rgb expec
     return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(seen)
                                        << ", expected " << describe(expected);
 }
+// Whether a bitmap shows the text drawn with Allegro's font at (x, y), its top left corner, in
+// the colour: glyph for glyph, every pixel of the text's box in that colour exactly where a
+// glyph is.
+bool shows_text(BITMAP *bitmap, int x, int y, Rgb colour, const std::string &text);
 // How many pixels of the screen-sized area at the top left differ between two bitmaps.
 int differing_pixels(BITMAP *a, BITMAP *b);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/recording.h"
+#include "analysis/slack.h"
 #include "edit/editor.h"
 #include "edit/level_edit.h"
 #include "edit/map_view.h"
@@ -271,6 +272,18 @@ TEST_F(EditorTest, AnAnswerOfYThatCannotSaveStays)
     EXPECT_TRUE(edit.modified());
 }
 
+// White pixels, the colour of a run's path, in a row of cells from x0 to x1.
+int white_pixels(BITMAP *buffer, int x0, int x1, int row)
+{
+    int count = 0;
+    for (int y = row * 32; y < row * 32 + 32; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            count += test::same(test::pixel(buffer, x, y), {255, 255, 255}) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 std::string read_bytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -381,31 +394,86 @@ bool wait_for_search(Editor &editor, BITMAP *buffer)
     return true;
 }
 
-TEST_F(EditorTest, F7FindsARunAndCtrlRSavesIt)
+TEST_F(EditorTest, F7FindsARunSaysHowForgivingItIsAndCtrlRSavesIt)
 {
     BITMAP *buffer = create_bitmap_ex(24, Editor::WIDTH, Editor::HEIGHT);
-    test::write_level("run.lvl", test::rows_at_bottom({"ASAAAAAAAE", "LLLLLLLLLL"}), "S");
+    // A bouncer on the way: the run must time its jump.
+    test::write_level("run.lvl", test::rows_at_bottom({"ASAAAA1AAAAAAE", "LLLLLLLLLLLLLL"}), "S1");
     open("run.lvl");
     editor->key(KEY_F7, 0);
     ASSERT_TRUE(wait_for_search(*editor, buffer));
-    EXPECT_NE(editor->message().find("finishable: found a run of"), std::string::npos)
+    EXPECT_NE(editor->message().find("Ctrl+R saves it as run.rec"), std::string::npos)
         << editor->message();
     editor->draw(buffer);
 
     editor->key(KEY_R, KB_CTRL_FLAG);
-    std::vector<recording::Frame> frames;
+    std::vector<recording::Stretch> stretches;
     std::string error;
-    ASSERT_TRUE(recording::load("run.rec", frames, error)) << error;
+    ASSERT_TRUE(recording::load("run.rec", stretches, error)) << error;
     Level level;
     level.load_level("run.lvl");
-    const std::vector<int> statuses = test::run_frames(level, frames);
+    const std::vector<int> statuses = test::run_frames(level, recording::frames_of(stretches));
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), LEVEL_COMPLETE);
 
-    // Once the level changes, the run is no longer the level's.
-    click(Editor::LEFT, cell_x(5), cell_y(13));
+    // The verdict gives the run's length and its slack as lvlsolve slack measures the saved run.
+    level.load_level("run.lvl");
+    const std::vector<solver::Slack> slack =
+        slack::measure(level, stretches, slack::default_pauses());
+    const std::string expected =
+        "finishable: " + std::to_string(statuses.size()) + " frames; " + slack::sentence(slack);
+    EXPECT_EQ(editor->verdict().text, expected);
+    EXPECT_EQ(editor->verdict().tone, slack::too_tight(slack) ? Editor::BAD : Editor::GOOD);
+
+    // Once the level changes, the verdict, the path and the message about the run are gone, and
+    // the run is no longer the level's.
+    editor->key(KEY_F7, 0);
+    ASSERT_TRUE(wait_for_search(*editor, buffer));
+    editor->draw(buffer);
+    editor->mouse_move(cell_x(20), cell_y(2));
+    editor->draw(buffer);
+    EXPECT_GT(white_pixels(buffer, 0, 300, 13), 0) << "no path along the ground";
+    click(Editor::LEFT, cell_x(1), cell_y(11));
+    editor->poll();
+    EXPECT_EQ(editor->verdict().text, "");
+    EXPECT_EQ(editor->message(), "");
+    editor->mouse_move(cell_x(20), cell_y(2));
+    editor->draw(buffer);
+    EXPECT_EQ(white_pixels(buffer, 0, 300, 13), 0) << "the path is still drawn";
     editor->key(KEY_R, KB_CTRL_FLAG);
     EXPECT_NE(editor->message().find("no run to save"), std::string::npos) << editor->message();
+    // Undoing the change does not bring back an answer found before it.
+    editor->key(KEY_Z, KB_CTRL_FLAG);
+    EXPECT_EQ(editor->verdict().text, "");
+    destroy_bitmap(buffer);
+}
+
+TEST_F(EditorTest, ARunTooTightForAPersonIsSaidPlainly)
+{
+    BITMAP *buffer = create_bitmap_ex(24, Editor::WIDTH, Editor::HEIGHT);
+    const struct {
+        const char *what;
+        std::vector<std::string> bottom;
+        bool tight;
+    } levels[] = {
+        {"a walk to the exit", {"ASAAAAAAAE", "LLLLLLLLLL"}, false},
+        // The run slips between two bouncers: a pause almost anywhere meets one of them.
+        {"two bouncers", {"ASAAAAAA1AAAAA1AAAAAAAAE", "TTTTTTTTTTTTTTTTTTTTTTTT"}, true},
+    };
+    for (const auto &level : levels) {
+        test::write_level("level.lvl", test::rows_at_bottom(level.bottom), "S1");
+        open("level.lvl");
+        editor->key(KEY_F7, 0);
+        ASSERT_TRUE(wait_for_search(*editor, buffer)) << level.what;
+        editor->draw(buffer);
+        const Message verdict = editor->verdict();
+        EXPECT_EQ(verdict.text.find("finishable: "), 0u) << level.what << ": " << verdict.text;
+        EXPECT_EQ(verdict.tone, level.tight ? Editor::BAD : Editor::GOOD) << level.what;
+        EXPECT_EQ(test::shows_text(buffer, 8, 581, {255, 80, 80},
+                                   "too tight for a person: the shipped levels keep 90 %"),
+                  level.tight)
+            << level.what << ": " << verdict.text;
+    }
     destroy_bitmap(buffer);
 }
 
@@ -420,9 +488,10 @@ TEST_F(EditorTest, F7SaysHowFarItGotAndEscapeCancels)
     open("wall.lvl");
     editor->key(KEY_F7, 0);
     ASSERT_TRUE(wait_for_search(*editor, buffer));
-    EXPECT_NE(editor->message().find("no run found within the search"), std::string::npos)
-        << editor->message();
-    EXPECT_NE(editor->message().find("column 3"), std::string::npos) << editor->message();
+    EXPECT_NE(editor->verdict().text.find("no run found within the search"), std::string::npos)
+        << editor->verdict().text;
+    EXPECT_NE(editor->verdict().text.find("column 3"), std::string::npos) << editor->verdict().text;
+    EXPECT_EQ(editor->verdict().tone, Editor::BAD);
 
     // A wide level takes long to search: Escape ends it, and the editor says so.
     test::write_level(
@@ -435,6 +504,8 @@ TEST_F(EditorTest, F7SaysHowFarItGotAndEscapeCancels)
     EXPECT_EQ(editor->key(KEY_ESC, 0), Command::NONE);
     ASSERT_TRUE(wait_for_search(*editor, buffer));
     EXPECT_NE(editor->message().find("cancelled"), std::string::npos) << editor->message();
+    EXPECT_NE(editor->verdict().text.find("cancelled"), std::string::npos)
+        << editor->verdict().text;
     destroy_bitmap(buffer);
 }
 

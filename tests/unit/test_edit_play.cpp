@@ -96,7 +96,7 @@ TEST_F(EditPlay, TheEndOfTheLevelEndsIt)
 {
     open(true);
     const std::string ending = play(5);
-    EXPECT_EQ(ending.find("play-test: the level was completed after 1 frames"), 0u) << ending;
+    EXPECT_EQ(ending, "play-test: player 0 reached the exit at column 5 after 1 frame: score 0");
     // The level being edited is as it was.
     EXPECT_EQ(edit.row(12)[1], 'S');
     EXPECT_FALSE(edit.modified());
@@ -159,7 +159,7 @@ TEST_F(EditPlay, APlayTestShowsTheGamesFrameInTheMiddleOfTheWindow)
     clear_to_color(window, makecol(9, 9, 9));
     PlayTest test(edit, 5);
     const std::string ending = test.run(window, stop);
-    ASSERT_EQ(ending.find("play-test: the level was completed after 1 frames"), 0u) << ending;
+    ASSERT_EQ(ending, "play-test: player 0 reached the exit at column 5 after 1 frame: score 0");
 
     Level game;
     game.load_level("play.lvl");

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "analysis/recording.h"
+#include "analysis/slack.h"
 #include "analysis/snapshot.h"
 #include "analysis/solver.h"
 #include "core/ticks.h"
@@ -431,12 +432,12 @@ std::vector<int> parse_pauses(int argc, char **argv, Values &values)
         pauses.push_back(static_cast<int>(values.whole("--pause", argv[i + 1], 0, MAX_PAUSE)));
     }
     if (pauses.empty()) {
-        pauses = {1, 3};
+        pauses = slack::default_pauses();
     }
     return pauses;
 }
 
-int slack(char **argv, const std::vector<int> &pauses)
+int measure_slack(char **argv, const std::vector<int> &pauses)
 {
     std::vector<recording::Stretch> stretches;
     std::string error;
@@ -450,10 +451,8 @@ int slack(char **argv, const std::vector<int> &pauses)
     if (!load_level(level, argv[2])) {
         return failure(std::string("cannot read ") + argv[2]);
     }
-    for (int pause : pauses) {
-        const solver::Slack count = solver::slack(level, stretches, pause);
-        printf("pause %d: %d of %d lines (%d %%)\n", count.pause, count.finished, count.lines,
-               count.finished * 100 / count.lines);
+    for (const solver::Slack &count : slack::measure(level, stretches, pauses)) {
+        printf("%s\n", slack::line(count).c_str());
     }
     return 0;
 }
@@ -496,7 +495,7 @@ int run(int argc, char **argv)
     if (traced) {
         return trace(argv[2], argv[3], argc == 5);
     }
-    return solved ? solve(args) : slack(argv, pauses);
+    return solved ? solve(args) : measure_slack(argv, pauses);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "edit/key_list.h"
+
+const KeyHelp EDITOR_KEYS[] = {
+    {"left button", "paint the brush, cell by cell along a drag"},
+    {"right button", "paint air"},
+    {"middle button, Alt+left button", "take the cell's code as the brush"},
+    {"Shift+drag", "paint a rectangle with the brush (right button: air)"},
+    {"Ctrl+drag", "select a rectangle"},
+    {"Ctrl+C / Ctrl+X", "copy the selection / cut it to air"},
+    {"Ctrl+V", "paste the copy where the next click is"},
+    {"T L W V A E M", "ground top, ground, water, water top, air, exit, revive"},
+    {"S B 1 2 3 4", "start, banana, bouncer, ufo, plant, fish"},
+    {"Left / Right, the wheel", "scroll by a column"},
+    {"Page Up / Page Down, Home / End", "scroll by a screen, to either end"},
+    {"Ctrl+Right / Ctrl+Left", "add a column of air at the end, take the last away"},
+    {"Ctrl+Z / Ctrl+Y", "undo / redo, a whole drag at a time"},
+    {"Ctrl+S", "save the level and its companion"},
+    {"Ctrl+Shift+S", "save under a typed path and go on with that file"},
+    {"Ctrl+O", "open a level by a typed path"},
+    {"Ctrl+N", "start a new level"},
+    {"Tab", "in a path: complete the file name"},
+    {"Ctrl+Page Up / Ctrl+Page Down", "a campaign's level before / after this one"},
+    {"F8", "save the campaign and play it in the game"},
+    {"G", "the grid on and off"},
+    {"F1", "this list of keys"},
+    {"F3", "go to the next problem the checks found"},
+    {"F5 / F6", "play-test from the start / from the pointer's column"},
+    {"F7", "can it be finished, and how forgiving is the run?"},
+    {"Ctrl+R", "save the run F7 found beside the level as .rec"},
+    {"F10", "save the editor's screen as editor.tga"},
+    {"Escape", "drop a paste or a selection, stop F7, or quit"},
+};
+const size_t EDITOR_KEY_COUNT = sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0];
