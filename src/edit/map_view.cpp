@@ -27,6 +27,18 @@ bool has_tile_image(char code)
     return tiles[static_cast<unsigned char>(code)];
 }
 
+// A tile image that fills a whole cell, hiding what is under it.
+bool whole_tile(const Level &level, char code)
+{
+    if (!has_tile_image(code)) {
+        return false;
+    }
+    const int image = level.tile_image[static_cast<unsigned char>(code)];
+    const BITMAP *tile =
+        image >= 0 && image < level.store.tile_count() ? level.store.tile(image) : nullptr;
+    return tile && tile->w == TILE_SIZE && tile->h == TILE_SIZE;
+}
+
 }  // namespace
 
 char tile_shown(char code)
@@ -92,10 +104,29 @@ void MapView::draw(BITMAP *buffer, int scroll, int width) const
     get_clip_rect(buffer, &old_left, &old_top, &old_right, &old_bottom);
     const int was_clipping = get_clip_state(buffer);
     set_clip_rect(buffer, 0, 0, width - 1, height - 1);
-    rectfill(buffer, 0, 0, width - 1, height - 1, 0);
+    clear_uncovered(buffer, scroll, width);
     level_.draw_map(buffer, scroll, width);
     set_clip_rect(buffer, old_left, old_top, old_right, old_bottom);
     set_clip_state(buffer, was_clipping);
+}
+
+// Level::draw clears its whole frame before the tiles. A tile of a whole cell hides what is under
+// it, so only the cells that no such tile covers are cleared: the same pixels for a fraction of
+// the work.
+void MapView::clear_uncovered(BITMAP *buffer, int scroll, int width) const
+{
+    const size_t first = static_cast<size_t>(scroll / TILE_SIZE);
+    const size_t limit = first + static_cast<size_t>(width / TILE_SIZE) + 1;
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        const std::string &row = level_.rows[r];
+        const int y = r * TILE_SIZE;
+        for (size_t c = first; c < limit; ++c) {
+            if (c >= row.size() || !whole_tile(level_, row[c])) {
+                const int x = static_cast<int>(c) * TILE_SIZE - scroll;
+                rectfill(buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, 0);
+            }
+        }
+    }
 }
 
 void draw_map(BITMAP *buffer, Level &media, const LevelEdit &edit, int scroll, int width)

@@ -30,6 +30,7 @@ public:
 
 private:
     void load(const LevelEdit &edit);
+    void clear_uncovered(BITMAP *buffer, int scroll, int width) const;
 
     Level &level_;
     bool loaded_ = false;
