@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/ticks.h"
@@ -51,6 +52,14 @@ void write_file(const std::string &path, const std::string &content)
     }
     std::ofstream out(path, std::ios::binary);
     out << content;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void write_sparse_file(const std::string &path, long long size)

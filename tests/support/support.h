@@ -34,6 +34,8 @@ private:
 };
 
 void write_file(const std::string &path, const std::string &content);
+// The bytes of a file; empty when it cannot be read.
+std::string read_file(const std::string &path);
 
 // A file of the given size that holds nothing but NUL bytes and costs no disk (a sparse file,
 // made with truncate).

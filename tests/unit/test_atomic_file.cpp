@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> names_here()
 {
     std::vector<std::string> names;
@@ -49,9 +41,9 @@ TEST(AtomicFile, ANameReplacesALinkStandingThereAndNotWhatItPoints)
         std::string error;
         ASSERT_TRUE(write_file_atomically("shot.tga", {"new ", "picture"}, error)) << error;
         EXPECT_FALSE(fs::is_symlink("shot.tga")) << points_to;
-        EXPECT_EQ(read_bytes("shot.tga"), "new picture") << points_to;
+        EXPECT_EQ(test::read_file("shot.tga"), "new picture") << points_to;
     }
-    EXPECT_EQ(read_bytes("elsewhere/precious"), "someone's file\n");
+    EXPECT_EQ(test::read_file("elsewhere/precious"), "someone's file\n");
     EXPECT_FALSE(fs::exists("elsewhere/gone"));
     EXPECT_EQ(names_here(), (std::vector<std::string>{"elsewhere", "shot.tga"}));
 }
@@ -78,7 +70,7 @@ TEST(AtomicFile, AWriterOfItsOwnWritesADocumentBehindALink)
     ASSERT_TRUE(file.commit(error)) << error;
 
     EXPECT_TRUE(fs::is_symlink("link.lvl"));
-    EXPECT_EQ(read_bytes("levels/a.lvl"), "new");
+    EXPECT_EQ(test::read_file("levels/a.lvl"), "new");
     struct stat info;
     ASSERT_EQ(stat("levels/a.lvl", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -95,7 +87,7 @@ TEST(AtomicFile, ATemporaryFileThatIsNotCommittedGoes)
         PendingFile file;
         ASSERT_TRUE(file.write("a.rec", {"new"}, error)) << error;
         discarded = file.temporary();
-        EXPECT_EQ(read_bytes(discarded), "new");
+        EXPECT_EQ(test::read_file(discarded), "new");
         file.discard();
         EXPECT_TRUE(file.temporary().empty());
         EXPECT_FALSE(file.commit(error));
@@ -107,7 +99,7 @@ TEST(AtomicFile, ATemporaryFileThatIsNotCommittedGoes)
     }
     EXPECT_FALSE(fs::exists(discarded));
     EXPECT_FALSE(fs::exists(destroyed));
-    EXPECT_EQ(read_bytes("a.rec"), "old");
+    EXPECT_EQ(test::read_file("a.rec"), "old");
     EXPECT_EQ(names_here(), std::vector<std::string>{"a.rec"});
 }
 

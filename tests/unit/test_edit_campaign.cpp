@@ -37,14 +37,6 @@ int cell_y(int row)
     return row * 32 + 16;
 }
 
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The shipped levels, each with a row of its own to tell them apart: level k has ground in
 // column k of row 5.
 class EditCampaign : public testing::Test {
@@ -131,13 +123,14 @@ TEST_F(EditCampaign, ALevelTheCampaignLacksOpensAsTheShippedOneAndItsFirstSaveMa
     Level saved;
     saved.load_level((campaign.dir() + "/grass01.lvl").c_str());
     EXPECT_EQ(saved.rows[2][3], 'T');
-    EXPECT_EQ(read_bytes(campaign.dir() + "/grass01.inf"), read_bytes("media/grass01.inf"));
+    EXPECT_EQ(test::read_file(campaign.dir() + "/grass01.inf"),
+              test::read_file("media/grass01.inf"));
 
     // A campaign.txt of the player's own is never rewritten.
     test::write_file(campaign.dir() + "/campaign.txt", "title: Mine\nauthor: Me\n");
     click(cell_x(4), cell_y(2));
     editor->key(KEY_S, KB_CTRL_FLAG);
-    EXPECT_EQ(read_bytes(campaign.dir() + "/campaign.txt"), "title: Mine\nauthor: Me\n");
+    EXPECT_EQ(test::read_file(campaign.dir() + "/campaign.txt"), "title: Mine\nauthor: Me\n");
 }
 
 TEST_F(EditCampaign, CtrlPageUpAndDownStepBetweenTheLevelsAskingAboutUnsavedChanges)
@@ -231,7 +224,7 @@ TEST_F(EditCampaign, TheLauncherPlaysTheCampaignAndTheEditorWaitsForIt)
     EXPECT_TRUE(play.started);
     EXPECT_EQ(play.status, 2);
     EXPECT_EQ(play.said, "peelrun: mine/grass01.lvl:3:4: a marker that is not listed");
-    EXPECT_EQ(read_bytes("args.txt"), "--campaign mine\n");
+    EXPECT_EQ(test::read_file("args.txt"), "--campaign mine\n");
 
     write_launcher("quiet", "exit 0\n");
     play = play_campaign(dir.path() + "/quiet", "mine", go_on);

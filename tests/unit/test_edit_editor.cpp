@@ -284,19 +284,11 @@ int white_pixels(BITMAP *buffer, int x0, int x1, int row)
     return count;
 }
 
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Someone else rewrites the level while it is open; a moment later, so that its time differs.
 void rewrite_behind_the_editor(const std::string &path)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    test::write_file(path, read_bytes(path) + "\n");
+    test::write_file(path, test::read_file(path) + "\n");
 }
 
 TEST_F(EditorTest, ASaveOverAFileChangedOnDiskAsksFirst)
@@ -305,7 +297,7 @@ TEST_F(EditorTest, ASaveOverAFileChangedOnDiskAsksFirst)
     open("disk.lvl");
     click(Editor::LEFT, cell_x(1), cell_y(12));
     rewrite_behind_the_editor("disk.lvl");
-    const std::string theirs = read_bytes("disk.lvl");
+    const std::string theirs = test::read_file("disk.lvl");
 
     // N keeps their file, and the level here unsaved.
     editor->key(KEY_S, KB_CTRL_FLAG);
@@ -314,14 +306,14 @@ TEST_F(EditorTest, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ(editor->brush(), 'T');
     editor->key(KEY_N, 0);
     EXPECT_EQ(editor->question(), Editor::Question::NONE);
-    EXPECT_EQ(read_bytes("disk.lvl"), theirs);
+    EXPECT_EQ(test::read_file("disk.lvl"), theirs);
     EXPECT_TRUE(edit.modified());
     // Y saves over it.
     editor->key(KEY_S, KB_CTRL_FLAG);
     EXPECT_EQ(editor->key(KEY_Y, 0), Command::NONE);
     EXPECT_EQ(editor->question(), Editor::Question::NONE);
     EXPECT_FALSE(edit.modified());
-    EXPECT_EQ(read_bytes("disk.lvl")[12 * 5 + 1], 'T');
+    EXPECT_EQ(test::read_file("disk.lvl")[12 * 5 + 1], 'T');
     // Once the editor's own save is on disk, the next save asks nothing.
     click(Editor::LEFT, cell_x(2), cell_y(12));
     editor->key(KEY_S, KB_CTRL_FLAG);

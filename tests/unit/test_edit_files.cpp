@@ -25,14 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::string>;
 
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string level_text(const Rows &rows)
 {
     std::string text;
@@ -93,9 +85,9 @@ TEST_F(EditFiles, EveryShippedLevelIsSavedBackByteForByte)
         }
         ++levels;
         const std::string name = entry.path().stem().string();
-        const std::string level = read_bytes(entry.path().string());
+        const std::string level = test::read_file(entry.path().string());
         const std::string companion =
-            read_bytes(level_check::companion_path(entry.path().string()));
+            test::read_file(level_check::companion_path(entry.path().string()));
         test::write_file(name + ".lvl", level);
         test::write_file(name + ".inf", companion);
 
@@ -109,8 +101,8 @@ TEST_F(EditFiles, EveryShippedLevelIsSavedBackByteForByte)
         edit.undo();
         std::string error;
         ASSERT_TRUE(edit.save(error)) << error;
-        EXPECT_EQ(read_bytes(name + ".lvl"), level) << name;
-        EXPECT_EQ(read_bytes(name + ".inf"), companion) << name;
+        EXPECT_EQ(test::read_file(name + ".lvl"), level) << name;
+        EXPECT_EQ(test::read_file(name + ".inf"), companion) << name;
     }
     EXPECT_EQ(levels, 4);
 }
@@ -126,8 +118,8 @@ TEST_F(EditFiles, WhatOpeningKeepsIsWrittenBackAsItWas)
     edit.open("kept.lvl");
     std::string error;
     ASSERT_TRUE(edit.save(error)) << error;
-    EXPECT_EQ(read_bytes("kept.lvl"), level);
-    EXPECT_EQ(read_bytes("kept.inf"), "S|and a note\n");
+    EXPECT_EQ(test::read_file("kept.lvl"), level);
+    EXPECT_EQ(test::read_file("kept.inf"), "S|and a note\n");
 }
 
 struct CompanionCase {
@@ -163,7 +155,7 @@ TEST_F(EditFiles, TheCompanionListsTheMarkersTheLevelUses)
         edit.end_stroke();
         std::string error;
         ASSERT_TRUE(edit.save(error)) << error;
-        EXPECT_EQ(read_bytes("m.inf"), c.saved) << "listed " << (c.listed ? c.listed : "none");
+        EXPECT_EQ(test::read_file("m.inf"), c.saved) << "listed " << (c.listed ? c.listed : "none");
     }
 }
 
@@ -212,13 +204,13 @@ TEST_F(EditFiles, ASaveRenamesANewFileOverTheOldOne)
     std::string error;
     ASSERT_TRUE(edit.save(error)) << error;
 
-    EXPECT_EQ(read_bytes("old.lvl"), old_level);
-    EXPECT_NE(read_bytes("a.lvl"), old_level);
-    EXPECT_EQ(read_bytes("a.lvl")[12 * 5 + 1], 'B');
+    EXPECT_EQ(test::read_file("old.lvl"), old_level);
+    EXPECT_NE(test::read_file("a.lvl"), old_level);
+    EXPECT_EQ(test::read_file("a.lvl")[12 * 5 + 1], 'B');
     EXPECT_TRUE(fs::is_symlink("link.lvl"));
     // The companion of a path is found by the path, as the game finds it.
-    EXPECT_EQ(read_bytes("link.inf"), "SB|\n");
-    EXPECT_EQ(read_bytes("a.inf"), "S|\n");
+    EXPECT_EQ(test::read_file("link.inf"), "SB|\n");
+    EXPECT_EQ(test::read_file("a.inf"), "S|\n");
     struct stat info;
     ASSERT_EQ(stat("a.lvl", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -291,14 +283,14 @@ TEST_F(EditFiles, AWriteThatFailsHalfwayLeavesTheOldFiles)
 
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("File too large"), std::string::npos) << error;
-    EXPECT_EQ(read_bytes("f.lvl"), old_level);
-    EXPECT_EQ(read_bytes("f.inf"), "S|\n");
+    EXPECT_EQ(test::read_file("f.lvl"), old_level);
+    EXPECT_EQ(test::read_file("f.inf"), "S|\n");
     EXPECT_EQ(others_in(dir.path(), {"f.lvl", "f.inf"}), std::vector<std::string>());
     EXPECT_TRUE(edit.modified());
 
     // With room again the same level is saved.
     ASSERT_TRUE(edit.save(error)) << error;
-    EXPECT_EQ(read_bytes("f.lvl").substr(0, 200), std::string(200, 'L'));
+    EXPECT_EQ(test::read_file("f.lvl").substr(0, 200), std::string(200, 'L'));
 }
 
 // Only a file that does not exist becomes a new level under its name: anything else that cannot
@@ -342,7 +334,7 @@ TEST_F(EditFiles, WhatCannotBeReadIsSaidAndNothingWaits)
     EXPECT_TRUE(fs::is_fifo("pipe.lvl"));
     EXPECT_TRUE(fs::is_symlink("loop.lvl"));
     ASSERT_EQ(chmod("locked.lvl", 0644), 0);
-    EXPECT_EQ(read_bytes("locked.lvl"), "someone's level");
+    EXPECT_EQ(test::read_file("locked.lvl"), "someone's level");
     EXPECT_EQ(
         others_in(dir.path(), {"pipe.lvl", "dir.lvl", "loop.lvl", "locked.lvl", "locked.inf"}),
         std::vector<std::string>());

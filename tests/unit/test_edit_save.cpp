@@ -22,14 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::string>;
 
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> names_in(const std::string &dir)
 {
     std::vector<std::string> names;
@@ -136,7 +128,7 @@ TEST_F(EditSave, AtEveryStepOfASaveThePairLoadsAsTheOldLevelOrTheNew)
                              SaveStep::LEVEL_RENAMED, SaveStep::COMPANION_RENAMED}));
         EXPECT_TRUE(seen_old) << "no step showed the old level";
         EXPECT_EQ(as_loaded("work/x.lvl"), new_level);
-        EXPECT_EQ(read_bytes("work/x.inf"), read_bytes("alone/x.inf"));
+        EXPECT_EQ(test::read_file("work/x.inf"), test::read_file("alone/x.inf"));
         EXPECT_EQ(names_in("work"), (std::vector<std::string>{"x.inf", "x.lvl"}));
     }
 }
@@ -233,11 +225,11 @@ TEST_F(EditSave, ALinkOutOfTheLevelsFolderIsNeverWrittenThrough)
         edit.paint(12, 2, 'B');
         std::string error;
         EXPECT_EQ(edit.save(error), c.allowed) << error;
-        EXPECT_EQ(read_bytes("home/.profile"), "export PATH\n");
+        EXPECT_EQ(test::read_file("home/.profile"), "export PATH\n");
         EXPECT_FALSE(fs::exists("home/gone"));
         EXPECT_TRUE(fs::is_symlink(c.link));
         if (c.allowed) {
-            const std::string written = read_bytes(c.link);
+            const std::string written = test::read_file(c.link);
             EXPECT_TRUE(written == "SB|\n" || written.find("SABAAE") != std::string::npos)
                 << written;
         } else {
@@ -274,7 +266,7 @@ TEST_F(EditSave, AFileChangedOnDiskIsNotOverwrittenUnasked)
         edit.paint(12, 1, 'B');
         std::string someone;
         if (c.file) {
-            someone = read_bytes(c.file);
+            someone = test::read_file(c.file);
             someone = c.keep_size ? std::string(someone.size(), 'L') : someone + "more";
             // A file system's clock may stand still between two writes: move the time on.
             usleep(20000);
@@ -286,13 +278,13 @@ TEST_F(EditSave, AFileChangedOnDiskIsNotOverwrittenUnasked)
             EXPECT_FALSE(edit.save(error));
             EXPECT_NE(error.find(std::string(c.file) + " was changed on disk"), std::string::npos)
                 << error;
-            EXPECT_EQ(read_bytes(c.file), someone);
+            EXPECT_EQ(test::read_file(c.file), someone);
             EXPECT_TRUE(edit.modified());
             ASSERT_TRUE(edit.save(error, true)) << error;
         } else {
             ASSERT_TRUE(edit.save(error)) << error;
         }
-        EXPECT_EQ(read_bytes("c.lvl")[12 * 5 + 1], 'B');
+        EXPECT_EQ(test::read_file("c.lvl")[12 * 5 + 1], 'B');
         // The editor's own save is no change by someone else.
         EXPECT_EQ(edit.changed_on_disk(), "");
         edit.paint(12, 2, 'B');
@@ -311,7 +303,7 @@ TEST_F(EditSave, TheRecoveryCopyIsBesideTheLevelAndLoadsAsTheWorkKept)
     EXPECT_EQ(LevelEdit::recovery_path(""), "untitled.recover.lvl");
 
     test::write_level("r.lvl", test::rows_at_bottom({"SAAE", "LLLL"}), "S");
-    const std::string saved = read_bytes("r.lvl");
+    const std::string saved = test::read_file("r.lvl");
     edit.open("r.lvl");
     EXPECT_EQ(edit.recovery_found(), "");
     edit.paint(12, 1, '2');
@@ -321,8 +313,8 @@ TEST_F(EditSave, TheRecoveryCopyIsBesideTheLevelAndLoadsAsTheWorkKept)
     EXPECT_EQ(path, "r.recover.lvl");
     // The copy is a level pair of its own, which the game and the checks read as they are.
     EXPECT_TRUE(level_check::check_file(path).empty());
-    EXPECT_EQ(read_bytes("r.recover.inf"), "S2|");
-    EXPECT_EQ(read_bytes("r.lvl"), saved);
+    EXPECT_EQ(test::read_file("r.recover.inf"), "S2|");
+    EXPECT_EQ(test::read_file("r.lvl"), saved);
 
     // Opened again, the level is as saved and its recovery copy is offered.
     LevelEdit again;
@@ -337,7 +329,7 @@ TEST_F(EditSave, TheRecoveryCopyIsBesideTheLevelAndLoadsAsTheWorkKept)
     // Until the level is saved the copy stays; the save replaces it.
     EXPECT_EQ(again.recovery_found(), "r.recover.lvl");
     ASSERT_TRUE(again.save(error)) << error;
-    EXPECT_EQ(read_bytes("r.inf"), "S2|");
+    EXPECT_EQ(test::read_file("r.inf"), "S2|");
     EXPECT_EQ(again.recovery_found(), "");
     EXPECT_EQ(names_in("."), (std::vector<std::string>{"media", "r.inf", "r.lvl"}));
 
@@ -360,9 +352,9 @@ TEST_F(EditSave, ARecoveryCopyNeverWritesThroughALink)
     edit.paint(12, 1, 'B');
     std::string path, error;
     ASSERT_TRUE(edit.write_recovery(path, error)) << error;
-    EXPECT_EQ(read_bytes("home/.profile"), "export PATH\n");
+    EXPECT_EQ(test::read_file("home/.profile"), "export PATH\n");
     EXPECT_FALSE(fs::is_symlink("r.recover.lvl"));
-    EXPECT_EQ(read_bytes("r.recover.inf"), "B|\n");
+    EXPECT_EQ(test::read_file("r.recover.inf"), "B|\n");
 }
 
 }  // namespace

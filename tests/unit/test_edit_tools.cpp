@@ -31,14 +31,6 @@ int cell_y(int row)
     return row * 32 + 16;
 }
 
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct MediaDir {
     MediaDir() { test::write_test_media(); }
     test::TempDir dir;
@@ -226,19 +218,19 @@ TEST_F(EditorTools, CtrlXCutsTheSelectionToAirAndTheCopyOutlivesTheLevel)
 TEST_F(EditorTools, SaveAsWritesTheTypedNameAndGoesOnWithThatFile)
 {
     test::write_level("first.lvl", test::rows_at_bottom({"ASAAE", "LLLLL"}), "S");
-    const std::string first = read_bytes("first.lvl");
+    const std::string first = test::read_file("first.lvl");
     open("first.lvl");
     click(Editor::LEFT, cell_x(2), cell_y(12));
     EXPECT_EQ(save_as("second"), Command::NONE);  // the name gets .lvl
     EXPECT_EQ(edit.path(), "second.lvl");
     EXPECT_FALSE(edit.modified());
-    EXPECT_EQ(read_bytes("first.lvl"), first);
-    EXPECT_EQ(read_bytes("second.inf"), read_bytes("first.inf"));
+    EXPECT_EQ(test::read_file("first.lvl"), first);
+    EXPECT_EQ(test::read_file("second.inf"), test::read_file("first.inf"));
 
     // Ctrl+S now saves the new file.
     click(Editor::LEFT, cell_x(3), cell_y(12));
     editor->key(KEY_S, KB_CTRL_FLAG);
-    EXPECT_EQ(read_bytes("first.lvl"), first);
+    EXPECT_EQ(test::read_file("first.lvl"), first);
     Level level;
     level.load_level("second.lvl");
     EXPECT_EQ(level.rows[12].substr(0, 5), "AATTA");
@@ -252,7 +244,7 @@ TEST_F(EditorTools, SaveAsOverAnotherFileAsksFirst)
     save_as("taken.lvl");
     EXPECT_TRUE(editor->asking_to_quit());
     editor->key(KEY_N, 0);
-    EXPECT_EQ(read_bytes("taken.lvl"), "kept");
+    EXPECT_EQ(test::read_file("taken.lvl"), "kept");
     EXPECT_EQ(edit.path(), "mine.lvl");
     EXPECT_TRUE(edit.modified());
 
@@ -260,7 +252,7 @@ TEST_F(EditorTools, SaveAsOverAnotherFileAsksFirst)
     editor->key(KEY_Y, 0);
     EXPECT_EQ(edit.path(), "taken.lvl");
     EXPECT_FALSE(edit.modified());
-    EXPECT_NE(read_bytes("taken.lvl"), "kept");
+    EXPECT_NE(test::read_file("taken.lvl"), "kept");
 }
 
 TEST_F(EditorTools, ASaveThatFailedCanBeMadeElsewhereWithTheWorkKept)
@@ -319,7 +311,7 @@ TEST_F(EditorTools, OpeningAnotherLevelWithUnsavedChangesAsks)
     open_typed("mine.lvl");
     editor->key(KEY_N, 0);
     EXPECT_EQ(edit.path(), "mine.lvl");
-    EXPECT_EQ(read_bytes("other.lvl").substr(0, 6), "AAAAA|");
+    EXPECT_EQ(test::read_file("other.lvl").substr(0, 6), "AAAAA|");
 }
 
 TEST_F(EditorTools, ANewLevelAsksForItsNameWhenSaved)
