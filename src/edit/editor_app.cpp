@@ -145,6 +145,13 @@ void play_in_game(Editor &editor, BITMAP *buffer)
     }
 }
 
+// Draws the editor's screen and puts it in the window.
+void show(Editor &editor, BITMAP *buffer)
+{
+    editor.draw(buffer);
+    blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+}
+
 // Acts on a command; false when the editor is to quit.
 bool carry_out(Command command, Editor &editor, LevelEdit &edit, BITMAP *buffer)
 {
@@ -159,6 +166,8 @@ bool carry_out(Command command, Editor &editor, LevelEdit &edit, BITMAP *buffer)
         play(editor, edit, buffer, static_cast<long>(editor.play_column()));
         break;
     case Command::SCREENSHOT:
+        // Events taken earlier in the same pass may not be on the screen yet.
+        show(editor, buffer);
         if (save_editor_screenshot(error)) {
             editor.say(std::string("the screen is saved as ") + SCREENSHOT, Editor::GOOD);
         } else {
@@ -280,8 +289,7 @@ int run_editor(LevelEdit &edit, EditedCampaign *campaign, const std::string &lau
         clear_keybuf();
         changed = editor.poll() || changed;
         if (changed || editor.busy()) {
-            editor.draw(buffer);
-            blit(buffer, screen, 0, 0, 0, 0, buffer->w, buffer->h);
+            show(editor, buffer);
             changed = false;
         }
         rest(PASS_MS);

@@ -62,8 +62,10 @@ expect_cell editor.tga 20 12 "$BOUNCER" "the bouncer"
 expect_text editor.tga left 8 "$CHECK_LINE" "$EDITOR_GOOD" "checks: no problems"
 ok "the painted cells show their images; the undone stroke is gone"
 
-press ctrl+s
-editor_shot
+# F10 straight after Ctrl+S, as one burst of keys: the screenshot shows what the save said.
+rm -f editor.tga
+press --delay 0 ctrl+s F10
+wait_until 5 test -f editor.tga || fail "F10 saved no editor.tga"
 expect_text editor.tga left 8 "$MESSAGE_LINE" "$EDITOR_GOOD" \
     "saved media/made.lvl and its companion"
 has_text editor.tga left 8 "$FILE_LINE" "$WHITE" "media/made.lvl (modified)" &&
