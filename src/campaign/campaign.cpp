@@ -32,6 +32,9 @@ bool is_directory(const std::string &path)
 
 }  // namespace
 
+const char CAMPAIGN_NAME_RULE[] =
+    "1 to 64 letters, digits, '.', '_' and '-', the first a letter or a digit";
+
 bool is_campaign_name(const std::string &name)
 {
     return !name.empty() && name.size() <= MAX_NAME_LENGTH && is_letter_or_digit(name[0]) &&
@@ -98,10 +101,8 @@ bool find_campaign(const Places &places, const std::string &name_or_dir, Campaig
         return true;
     }
     if (!is_campaign_name(name_or_dir)) {
-        error = "'" + name_or_dir +
-                "' is no campaign name (letters, digits, '.', '_' and '-'); a folder is "
-                "given with a '/' in it, as ./" +
-                name_or_dir;
+        error = "'" + name_or_dir + "' is no campaign name (" + CAMPAIGN_NAME_RULE +
+                "); a folder is given with a '/' in it, as ./" + name_or_dir;
         return false;
     }
     for (const Campaign &found : all_campaigns(places)) {

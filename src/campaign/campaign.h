@@ -22,6 +22,8 @@ extern const char DEFAULT_CAMPAIGN[];
 // first a letter or a digit. Such a name is safe as a folder name, in a command line and in an
 // archive, and "." or ".." or an option never is one.
 bool is_campaign_name(const std::string &name);
+// That rule in words, for the messages that refuse a name.
+extern const char CAMPAIGN_NAME_RULE[];
 
 // The campaign name of a folder given by its path: its last component, with each character that
 // a name cannot hold turned into '_', without what comes before its first letter or digit, cut

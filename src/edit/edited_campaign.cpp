@@ -45,9 +45,7 @@ bool EditedCampaign::choose_in(const std::string &campaigns_dir, const std::stri
                                std::string &error)
 {
     if (!is_campaign_name(name)) {
-        error = "\"" + name +
-                "\" is no campaign name: 1 to 64 letters, digits, '.', '_' and '-', the first a "
-                "letter or a digit";
+        error = "\"" + name + "\" is no campaign name: " + CAMPAIGN_NAME_RULE;
         return false;
     }
     name_ = name;

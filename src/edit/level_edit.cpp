@@ -613,11 +613,7 @@ bool LevelEdit::save(std::string &error, bool overwrite_changed)
     if (!write_pair(path_, file_.marker_set, error)) {
         return false;
     }
-    if (recovered_) {
-        std::string ignored;
-        discard_recovery(ignored);
-        recovered_ = false;
-    }
+    drop_saved_recovery();
     return true;
 }
 
@@ -634,11 +630,7 @@ bool LevelEdit::save_as(const std::string &path, std::string &error)
         return false;
     }
     // The work of a recovery copy is saved now, under the new name.
-    if (recovered_) {
-        std::string ignored;
-        discard_recovery(ignored);
-        recovered_ = false;
-    }
+    drop_saved_recovery();
     path_ = path;
     is_new_ = false;
     return true;
@@ -726,6 +718,15 @@ bool LevelEdit::recover(std::string &error)
     recovered_ = true;
     ++revision_;
     return true;
+}
+
+void LevelEdit::drop_saved_recovery()
+{
+    if (recovered_) {
+        std::string ignored;
+        discard_recovery(ignored);
+        recovered_ = false;
+    }
 }
 
 bool LevelEdit::discard_recovery(std::string &error)

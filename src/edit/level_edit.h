@@ -198,6 +198,8 @@ private:
     bool refuse_save(const std::string &path, std::string &error) const;
     bool write_pair(const std::string &path, const std::string &old_markers, std::string &error);
     void restamp(const std::string &path, SaveStep step);
+    // After a save that holds the recovery copy's work: the copy is no longer needed.
+    void drop_saved_recovery();
     unsigned long current_id() const { return done_.empty() ? 0 : done_.back().id; }
 
     std::string path_;

@@ -253,8 +253,8 @@ private:
     bool start(const std::string &name, std::string &refusal)
     {
         if (!is_campaign_name(name)) {
-            refusal = "its top folder '" + name +
-                      "' is no campaign name (1 to 64 letters, digits, '.', '_' and '-')";
+            refusal =
+                "its top folder '" + name + "' is no campaign name (" + CAMPAIGN_NAME_RULE + ")";
             return false;
         }
         const std::string dir = into_ + "/" + name;

@@ -39,6 +39,17 @@ bool passes_checks(const std::vector<std::string> &problems)
 }
 
 // Starts the game in dir; returns only when it cannot.
+// Finds the campaign named or given as a folder and checks it as play does: 0 when both went
+// well, otherwise the status to end with, what is wrong having been said.
+int find_checked(const Launcher &launcher, const std::string &name_or_dir, Campaign &campaign)
+{
+    std::string error;
+    if (!find_campaign(launcher.places, name_or_dir, campaign, error)) {
+        return say(launcher, error, 2);
+    }
+    return passes_checks(check_campaign(campaign.dir)) ? 0 : 2;
+}
+
 int exec_game(const Launcher &launcher, const std::string &dir)
 {
     if (access(launcher.game.c_str(), X_OK) != 0) {
@@ -161,13 +172,10 @@ int start_default(const Launcher &launcher)
 int play_campaign(const Launcher &launcher, const std::string &name_or_dir)
 {
     Campaign campaign;
+    if (const int status = find_checked(launcher, name_or_dir, campaign)) {
+        return status;
+    }
     std::string error;
-    if (!find_campaign(launcher.places, name_or_dir, campaign, error)) {
-        return say(launcher, error, 2);
-    }
-    if (!passes_checks(check_campaign(campaign.dir))) {
-        return 2;
-    }
     const std::string dir = launcher.places.play_dir(campaign.name);
     error = make_writable_directory(dir);
     if (error.empty()) {
@@ -200,14 +208,10 @@ int list_campaigns(const Launcher &launcher)
 int pack(const Launcher &launcher, const std::string &name_or_dir, const std::string &archive)
 {
     Campaign campaign;
-    std::string error;
-    if (!find_campaign(launcher.places, name_or_dir, campaign, error)) {
-        return say(launcher, error, 2);
+    if (const int status = find_checked(launcher, name_or_dir, campaign)) {
+        return status;
     }
-    if (!passes_checks(check_campaign(campaign.dir))) {
-        return 2;
-    }
-    error = pack_campaign(campaign.dir, campaign.name, archive);
+    const std::string error = pack_campaign(campaign.dir, campaign.name, archive);
     if (!error.empty()) {
         return say(launcher, error, 1);
     }
